@@ -1,0 +1,118 @@
+#include "Services.h"
+
+#include "Cp1251.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QThread>
+#include <QUrl>
+
+namespace platform {
+namespace {
+
+class QtDialogs final : public IDialogs {
+public:
+    void messageBox(const std::string& text, const std::string& caption, MsgIcon icon) override
+    {
+        QMessageBox box(toQtIcon(icon), FromCp1251(caption), FromCp1251(text), QMessageBox::Ok,
+                        QApplication::activeWindow());
+        box.exec();
+    }
+
+    bool inputBox(const std::string& caption, const std::string& prompt, std::string& value,
+                  int maxLength) override
+    {
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(FromCp1251(caption));
+        dialog.setLabelText(FromCp1251(prompt));
+        dialog.setTextValue(FromCp1251(value));
+        if (auto* edit = dialog.findChild<QLineEdit*>()) {
+            edit->setMaxLength(maxLength);
+            edit->selectAll();
+        }
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        value = ToCp1251(dialog.textValue());
+        return true;
+    }
+
+private:
+    static QMessageBox::Icon toQtIcon(MsgIcon icon)
+    {
+        switch (icon) {
+        case MsgIcon::Information: return QMessageBox::Information;
+        case MsgIcon::Warning: return QMessageBox::Warning;
+        case MsgIcon::Error: return QMessageBox::Critical;
+        case MsgIcon::None: break;
+        }
+        return QMessageBox::NoIcon;
+    }
+};
+
+class SilentPlayer final : public ISoundPlayer {
+public:
+    bool play(const std::string&, bool) override { return false; }
+};
+
+class DesktopShell final : public IShell {
+public:
+    void open(const std::string& target) override
+    {
+        const QString text = FromCp1251(target);
+        QUrl url(text);
+        if (url.scheme().isEmpty())
+            url = QUrl::fromLocalFile(text);
+        QDesktopServices::openUrl(url);
+    }
+};
+
+class SystemClock final : public IClock {
+public:
+    QDate today() override { return QDate::currentDate(); }
+    void pause(int milliseconds) override { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+};
+
+struct Installed {
+    IDialogs* dialogs;
+    ISoundPlayer* sound;
+    IShell* shell;
+    IClock* clock;
+};
+
+Installed& installed()
+{
+    static QtDialogs dialogs;
+    static SilentPlayer sound;
+    static DesktopShell shell;
+    static SystemClock clock;
+    static Installed current{&dialogs, &sound, &shell, &clock};
+    return current;
+}
+
+}  // namespace
+
+IDialogs& Dialogs() { return *installed().dialogs; }
+ISoundPlayer& SoundPlayer() { return *installed().sound; }
+IShell& Shell() { return *installed().shell; }
+IClock& Clock() { return *installed().clock; }
+
+ScopedServices::ScopedServices(IDialogs* dialogs, ISoundPlayer* sound, IShell* shell, IClock* clock)
+    : FDialogs(installed().dialogs), FSound(installed().sound), FShell(installed().shell),
+      FClock(installed().clock)
+{
+    Installed& now = installed();
+    if (dialogs) now.dialogs = dialogs;
+    if (sound) now.sound = sound;
+    if (shell) now.shell = shell;
+    if (clock) now.clock = clock;
+}
+
+ScopedServices::~ScopedServices()
+{
+    installed() = Installed{FDialogs, FSound, FShell, FClock};
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDate>
+
+#include <string>
+
+// Seams for what a test must not do for real: modal dialogs, sound, the desktop
+// shell, the calendar and sleeping. The program installs the real ones; tests
+// swap in fakes with ScopedServices.
+namespace platform {
+
+enum class MsgIcon { None, Information, Warning, Error };
+
+class IDialogs {
+public:
+    virtual ~IDialogs() = default;
+    // Modal box with one OK button. Text and caption are Windows-1251.
+    virtual void messageBox(const std::string& text, const std::string& caption, MsgIcon icon) = 0;
+    // One-line input box; value holds the starting text (shown selected) and, on OK,
+    // the text typed. Returns false on Cancel, leaving value unchanged.
+    virtual bool inputBox(const std::string& caption, const std::string& prompt, std::string& value,
+                          int maxLength) = 0;
+};
+
+class ISoundPlayer {
+public:
+    virtual ~ISoundPlayer() = default;
+    // Plays a wave file; with wait the call returns when it has ended. A new sound
+    // stops the one still playing. False when the file cannot be played.
+    virtual bool play(const std::string& path, bool wait) = 0;
+};
+
+class IShell {
+public:
+    virtual ~IShell() = default;
+    // Opens a document, URL or mailto: link with the desktop's default action.
+    virtual void open(const std::string& target) = 0;
+};
+
+class IClock {
+public:
+    virtual ~IClock() = default;
+    virtual QDate today() = 0;
+    // Blocks the calling (user-interface) thread, as the game's silent pause does.
+    virtual void pause(int milliseconds) = 0;
+};
+
+IDialogs& Dialogs();
+ISoundPlayer& SoundPlayer();
+IShell& Shell();
+IClock& Clock();
+
+// Installs replacements for the lifetime of the object; nullptr keeps the current one.
+class ScopedServices {
+public:
+    ScopedServices(IDialogs* dialogs, ISoundPlayer* sound, IShell* shell, IClock* clock);
+    ~ScopedServices();
+    ScopedServices(const ScopedServices&) = delete;
+    ScopedServices& operator=(const ScopedServices&) = delete;
+
+private:
+    IDialogs* FDialogs;
+    ISoundPlayer* FSound;
+    IShell* FShell;
+    IClock* FClock;
+};
+
+}  // namespace platform

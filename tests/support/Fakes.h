@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Services.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+// Fakes for the platform seams. Each records what the program asked for, as
+// Windows-1251 text, so that tests can compare whole sequences.
+
+struct FakeDialogs final : platform::IDialogs {
+    struct Shown {
+        std::string text;
+        std::string caption;
+        platform::MsgIcon icon;
+    };
+    struct Input {
+        bool ok = true;          // OK or Cancel
+        std::string typed;       // used only when ok and replace is true
+        bool replace = false;    // false: OK with the starting text
+    };
+    std::vector<Shown> boxes;
+    std::vector<std::string> prompts;       // starting texts of input boxes
+    std::deque<Input> answers;              // consumed in order; empty: OK unchanged
+    std::vector<std::string>* journal = nullptr;  // optional shared event log
+
+    void messageBox(const std::string& text, const std::string& caption, platform::MsgIcon icon) override;
+    bool inputBox(const std::string& caption, const std::string& prompt, std::string& value,
+                  int maxLength) override;
+};
+
+struct FakeSound final : platform::ISoundPlayer {
+    struct Played {
+        std::string path;
+        bool wait;
+    };
+    std::vector<Played> played;
+    bool accept = true;  // what play() answers
+    std::vector<std::string>* journal = nullptr;
+
+    bool play(const std::string& path, bool wait) override;
+    // File names without directory or ".wav", in order.
+    std::vector<std::string> names() const;
+};
+
+struct FakeShell final : platform::IShell {
+    std::vector<std::string> opened;
+    void open(const std::string& target) override { opened.push_back(target); }
+};
+
+struct FakeClock final : platform::IClock {
+    QDate date{2026, 12, 15};
+    std::vector<int> pauses;
+    std::vector<std::string>* journal = nullptr;
+
+    QDate today() override { return date; }
+    void pause(int milliseconds) override;
+};
+
+// All four fakes installed for the lifetime of the object.
+struct FakeServices {
+    FakeDialogs dialogs;
+    FakeSound sound;
+    FakeShell shell;
+    FakeClock clock;
+    platform::ScopedServices scope{&dialogs, &sound, &shell, &clock};
+};

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing the game need.
+# Usage: tools/deps.sh [build|test|data]   (default: build)
+set -euo pipefail
+
+build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
+  libqt6svg6 libjpeg62-turbo-dev libsdl2-mixer-dev libcurl4-openssl-dev
+  fonts-dejavu-core fonts-liberation)
+test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  binutils-mingw-w64-i686 python3 python3-pefile xvfb xauth)
+data_pkgs=(espeak-ng sox python3-pil binutils-mingw-w64-i686 hunspell-ru)
+
+case "${1:-build}" in
+  build) wanted=("${build_pkgs[@]}") ;;
+  test) wanted=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
+  data) wanted=("${build_pkgs[@]}" "${data_pkgs[@]}") ;;
+  *) echo "usage: $0 [build|test|data]" >&2; exit 64 ;;
+esac
+
+missing=()
+for p in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
