@@ -122,6 +122,7 @@ def main():
     if errors:
         print("\n".join(errors), file=sys.stderr)
         return 1
+    target.parent.mkdir(parents=True, exist_ok=True)
     target.write_bytes(render(sections))
     total = sum(len(v) for v in sections.values())
     print(f"{target}: {total} questions in {len(sections)} sections")
