@@ -281,9 +281,11 @@ RegistryDocument RegistryDocument::Parse(std::string_view text)
         const std::string_view trimmed = trimRight(trimLeft(logical));
         if (!trimmed.empty() && trimmed.front() == '[') {
             const auto close = trimmed.rfind(']');
-            if (close != std::string_view::npos && close > 1 && trimmed[1] != '-') {
+            if (close != std::string_view::npos && close > 1) {
+                // A deletion "[-key]" names no key but still ends the block above it.
                 line.kind = Kind::Header;
-                line.key = std::string(trimmed.substr(1, close - 1));
+                if (trimmed[1] != '-')
+                    line.key = std::string(trimmed.substr(1, close - 1));
             }
         } else if (auto value = readValueLine(logical)) {
             line.kind = Kind::Value;
