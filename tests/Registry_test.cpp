@@ -133,6 +133,16 @@ TEST(RegistryDocument, SetValueChangesOnlyItsLine)
     EXPECT_EQ(again.Value("HKEY_CURRENT_USER\\NEW\\KEY", "Q"), RegValue::String("a\"b\\c"));
 }
 
+TEST(RegistryDocument, KeyKnownOnlyThroughItsSubkeyGetsItsOwnBlock)
+{
+    RegistryDocument doc = RegistryDocument::Parse("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\A\\B]\r\n\"v\"=\"1\"\r\n");
+    ASSERT_TRUE(doc.KeyExists("HKEY_CURRENT_USER\\A"));
+    ASSERT_TRUE(doc.SetValue("HKEY_CURRENT_USER\\A", "v", RegValue::String("2")));
+    EXPECT_EQ(doc.Serialize(), "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\A\\B]\r\n\"v\"=\"1\"\r\n\r\n"
+                               "[HKEY_CURRENT_USER\\A]\r\n\"v\"=\"2\"\r\n\r\n");
+    EXPECT_EQ(doc.Value("HKEY_CURRENT_USER\\A\\B", "v"), RegValue::String("1"));
+}
+
 TEST(RegistryDocument, RefusesNamesThatWouldBreakTheFile)
 {
     RegistryDocument doc = RegistryDocument::Parse("");
