@@ -104,7 +104,7 @@ function apertiumNouns() {
   return new Set(fs.readFileSync(file, 'utf8').split('\n').filter(Boolean).map(foldYo));
 }
 
-function rank(words) {
+function rank(words, include) {
   // The dictionary's usage labels ("_разг.", "_мор.") are not its text.
   const mueller = lemmaCounts(zlib.gunzipSync(fs.readFileSync(MUELLER)).toString('utf8')
     .replace(/_[а-яё]+\.?/gi, ' '));
@@ -124,16 +124,17 @@ function rank(words) {
     // Nouns of drawn-out actions (выкалывание) are rarely what a player
     // thinks of, however often the texts use them.
     const drawnOut = /[ыи]вание$/.test(w) ? 1 : 0;
-    const score = -drawnOut + Math.log1p(f) + 0.7 * Math.log1p(m) + 0.7 * Math.log1p(t) + 2 * a + 1.5 * h;
-    return { w, m, f, t, a, h, score };
+    const lifted = include.has(w) ? 100 : 0;
+    const score = lifted - drawnOut + Math.log1p(f) + 0.7 * Math.log1p(m) + 0.7 * Math.log1p(t) + 2 * a + 1.5 * h;
+    return { w, m, f, t, a, h, score, base: score - lifted };
   }).sort((x, y) => y.score - x.score || (x.w < y.w ? -1 : 1));
 }
 
 // How many of the best words each file takes, and the least score a word
 // needs; the short and the long files take every good word there is.
 const QUOTA = {
-  3: [300, 4.0], 4: [600, 0], 5: [800, 0], 6: [800, 0], 7: [800, 0],
-  8: [700, 0], 9: [600, 0], 10: [500, 0], 11: [450, 0],
+  3: [400, 0], 4: [600, 0], 5: [750, 0], 6: [750, 0], 7: [750, 0],
+  8: [650, 0], 9: [550, 0], 10: [480, 0], 11: [440, 0],
   12: [300, 3.5], 13: [250, 3.5], 14: [200, 3.0], 15: [200, 3.0],
 };
 const MIXED_COUNT = 2000;
@@ -146,7 +147,10 @@ function main() {
     const w = nounLemma(stem);
     if (w && !exclude.has(w) && !exclude.has(foldYo(w))) lemmas.add(w);
   }
-  const ranked = rank([...lemmas]);
+  const include = readList(path.join(__dirname, 'include_ru.txt'));
+  const ranked = rank([...lemmas], include);
+  const missing = [...include].filter((w) => !lemmas.has(w));
+  if (missing.length) console.warn(`include_ru.txt: not a candidate: ${missing.join(' ')}`);
   if (featuresOut) {
     fs.writeFileSync(featuresOut, ranked.map((r) =>
       [r.w, r.w.length, r.score.toFixed(2), r.f.toFixed(1), r.m.toFixed(1), r.t.toFixed(1), r.a, r.h].join('\t')).join('\n') + '\n');
@@ -164,7 +168,7 @@ function main() {
   }
   // The mixed list: the best-known words of every length but the shortest.
   const mixed = chosen.filter((r) => r.w.length >= 4)
-    .sort((x, y) => y.score - x.score || (x.w < y.w ? -1 : 1))
+    .sort((x, y) => y.base - x.base || (x.w < y.w ? -1 : 1))
     .slice(0, MIXED_COUNT);
   writeList(path.join(outDir, '98.dic'), shuffled(mixed.map((r) => r.w.toUpperCase()), SEED + 98));
   console.log(`98.dic: ${mixed.length}`);
