@@ -41,7 +41,7 @@ void InspectAndPressEnter(Seen& seen)
             const QTreeWidgetItem* item = window->ListView1->topLevelItem(i);
             seen.rows.push_back({item->text(0), item->text(1).trimmed(), item->text(2)});
         }
-        seen.buttonFocused = window->GradBtn23->hasFocus();
+        seen.buttonFocused = window->focusWidget() == window->GradBtn23;
         QTest::keyClick(window->GradBtn23, Qt::Key_Return);
     });
 }
@@ -69,11 +69,11 @@ TEST_F(BestUserTest, ShowsRankedTableAndEnterClosesIt)
     EXPECT_TRUE(seen.buttonFocused);
     EXPECT_EQ(seen.title, QStringLiteral("Классическая игра - 7 букв"));
     ASSERT_EQ(seen.rows.size(), 10u);
-    EXPECT_EQ(seen.rows[0], (QStringList{"000900", "B", ""}));
-    EXPECT_EQ(seen.rows[1], (QStringList{"000500", QStringLiteral("Игрок"), "15.12.2026"}));
-    EXPECT_EQ(seen.rows[2][0], "000120");
-    EXPECT_EQ(seen.rows[3][0], "000050");
-    EXPECT_EQ(seen.rows[9], (QStringList{"000000", "", ""}));
+    EXPECT_EQ(seen.rows[0], (QStringList{QStringLiteral("000900"), QStringLiteral("B"), QString()}));
+    EXPECT_EQ(seen.rows[1], (QStringList{QStringLiteral("000500"), QStringLiteral("Игрок"), QStringLiteral("15.12.2026")}));
+    EXPECT_EQ(seen.rows[2][0], QStringLiteral("000120"));
+    EXPECT_EQ(seen.rows[3][0], QStringLiteral("000050"));
+    EXPECT_EQ(seen.rows[9], (QStringList{QStringLiteral("000000"), QString(), QString()}));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 

@@ -60,6 +60,7 @@ TBestUser::TBestUser(QWidget* owner) : QDialog(owner)
     ListView1->setFont(PixelFont("MS Sans Serif", 13, true));
     ListView1->setHeaderLabels({QStringLiteral("Очки"), QStringLiteral("Игрок"), QStringLiteral("Дата")});
     ListView1->header()->setSectionsMovable(false);
+    ListView1->header()->setStretchLastSection(false);
     ListView1->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const int widths[] = {65, 235, 100};
     for (int i = 0; i < 3; ++i)
