@@ -70,7 +70,7 @@ protected:
         fakes.dialogs.journal = &journal;
         fakes.clock.journal = &journal;
         // Windows shown modally by the end of a game (best players) are closed at once.
-        connect(&modalCloser, &QTimer::timeout, [] {
+        QObject::connect(&modalCloser, &QTimer::timeout, [] {
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->close();
         });
@@ -362,11 +362,11 @@ TEST_F(GameWindow, TheRunBonusOfTheLastLetterComesBeforeTheWin)
 {
     TForm1& f = play("кот");
     tapAll({"К", "О", "Т"});
-    const Events tail(journal.end() - 8, journal.end());
+    const Events tail(journal.end() - 10, journal.end());
     const Events expected = {
         status("  Есть такая буква ! Т"), sound("Prelestn"), status("Поощрение: премия 100 баллов!"),
         sound("Slovo"), "redraw", "message:" + cp("Игра окончена, Вы выиграли!"), sound("Povezlo"),
-        "message closed",
+        "message closed", "best players", "status:",
     };
     EXPECT_EQ(tail, expected);
     EXPECT_EQ(f.Game.Score, 130);
@@ -380,7 +380,7 @@ TEST_F(GameWindow, WonByNamingTheWord)
     fakes.dialogs.answers.push_back({true, cp("кошка"), true});
     f.GradButton1->Click();
     const Events expected = {
-        sound("Meste"), "input:" + cp("К***К"), sound("Chto"), sound("Opiat"),
+        sound("Meste"), "input:" + cp("К**К*"), sound("Chto"), sound("Opiat"),
         status("Слово названо правильно: премия 75 баллов!"), "message:" + cp("Игра окончена, Вы выиграли!"),
         sound("Povezlo"), "message closed", "best players", "status:",
     };
@@ -407,7 +407,7 @@ TEST_F(GameWindow, LostByANameThatIsWrongOrCancelled)
         fakes.dialogs.answers.push_back(c.answer);
         f.GradButton1->Click();
         const Events expected = {
-            sound("Meste"), "input:" + cp("К***К"), sound("Chto"), "picture:12",
+            sound("Meste"), "input:" + cp("К**К*"), sound("Chto"), "picture:12",
             status("Слово названо не правильно!: Вы повешены! Слово: КОШКА"), "redraw",
             "message:" + cp("Игра окончена, Вы проиграли! Слово: КОШКА"), sound("Bublgum"), "message closed",
             "status:",
@@ -475,7 +475,7 @@ TEST_F(GameWindow, ThreeHitsTakeAPictureElementAway)
 
 TEST_F(GameWindow, ABonusAfterOneMissHidesThePicture)
 {
-    TForm1& f = play("колокол");
+    TForm1& f = play("колокола");
     tapAll({"Б", "К", "О", "Л"});
     EXPECT_EQ(f.Game.MissCount, 0);
     EXPECT_EQ(journal.back(), "picture:0");
@@ -488,7 +488,7 @@ TEST_F(GameWindow, RepeatedLettersScoreAndMissAgain)
     EXPECT_EQ(f.Game.Score, 20);
     tapAll({"Б", "Б"});
     EXPECT_EQ(f.Game.MissCount, 2);
-    EXPECT_EQ(f.Game.Mask, cp("К***К"));
+    EXPECT_EQ(f.Game.Mask, cp("К**К*"));
 }
 
 TEST_F(GameWindow, EnglishCaptionsInTheEnglishCategoryAndBack)
@@ -603,7 +603,7 @@ TEST_F(GameWindow, TypedLettersClickTheirButtons)
     f.show();
     QApplication::setActiveWindow(&f);
     typeText(&f, QStringLiteral("к"));
-    EXPECT_EQ(f.Game.Mask, cp("К***К"));
+    EXPECT_EQ(f.Game.Mask, cp("К**К*"));
     EXPECT_EQ(f.Letters[11]->EndColor(), clBlue);
     typeText(&f, QStringLiteral("Ш"));
     EXPECT_EQ(f.Game.Mask, cp("К*ШК*"));

@@ -1,16 +1,25 @@
-// Stand-ins for the word sources: every game plays the same word until the
-// dictionaries and the question file are wired in.
+// Stand-ins for the word sources: the classic game plays the first word of its
+// dictionary and the quiz one fixed question, until the real sources are wired in.
 #include "Game.h"
 
 #include "Cp1251.h"
 #include "Zt_Regis.h"
+#include "Zt_tools.h"
 
 #include <QAction>
+#include <QFile>
 #include <QTextEdit>
 
 void TForm1::SetClassik()
 {
-    Game.HiddenWord = "КОШКА"_cp;
+    const int category = RegReadInt(kGameSection, "Классика"_cp, 7, kGameKeyPath);
+    QFile file(platform::FromCp1251(ExeDir() + "DIC/" + std::to_string(category) + ".dic"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        Game.HiddenWord = "КОШКА"_cp;
+        return;
+    }
+    const QByteArray line = file.readLine().trimmed();
+    Game.HiddenWord = platform::UpperCase(std::string_view(line.constData(), std::size_t(line.size())));
 }
 
 void TForm1::K3Click(QAction* Sender)
