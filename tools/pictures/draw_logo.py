@@ -6,7 +6,7 @@ Usage: draw_logo.py DATADIR
 Writes DATADIR/logo.gif, an animated 88 x 31 GIF with the name "Тарквиль" over
 which a glint runs now and then, and DATADIR/icons/brinmor-<size>.png, a lime
 letter "Т" that doubles as a gallows with a noose on its arm.
-Needs python3-pil and fonts-dejavu-core (run with Debian's /usr/bin/python3).
+Needs python3-pil and fonts-dejavu-extra (run with Debian's /usr/bin/python3).
 """
 
 import os

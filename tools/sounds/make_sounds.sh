@@ -58,7 +58,7 @@ tone() {
   local synth=()
   for f in "$@"; do synth+=(sine "$f"); done
   sox -n "${FORMAT[@]}" "$file" synth "$len" "${synth[@]}" channels 1 \
-    fade q 0.008 "$len" "$(echo "$len * 0.7" | bc -l)" gain -n -9
+    fade q 0.008 "$len" "$(awk -v l="$len" 'BEGIN { print l * 0.7 }')" gain -n -9
 }
 
 # A crisp click: a few milliseconds of filtered noise over a fast-decaying tick.
