@@ -5,6 +5,9 @@
 #include "Zt_tools.h"
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +23,7 @@ namespace {
 
 constexpr int kSections = 15;
 constexpr int kMinEntries = 24;
-constexpr std::size_t kMaxQuestion = 120;  // about five lines of the question box
+constexpr std::size_t kMaxQuestion = 120;
 constexpr std::size_t kMinAnswer = 3;
 constexpr std::size_t kMaxAnswer = 15;  // the masked word has to fit its label
 
@@ -187,6 +190,31 @@ TEST(DataQuestions, EveryEntryUnscramblesIntoAPlayableQuestion)
             const std::string answer = platform::UpperCase(plain.substr(plain.find('|') + 1));
             EXPECT_TRUE(answers.insert(answer).second)
                 << "answer repeats: " << platform::FromCp1251(answer).toStdString();
+        }
+    }
+}
+
+// With the cheat sheet on, the question is all the player has to go on: it has
+// to fit the borderless 246 x 139 box of the game screen without scrolling.
+TEST(DataQuestions, EveryQuestionFitsTheQuestionBox)
+{
+    QTextEdit memo;
+    memo.setGeometry(0, 0, 246, 139);
+    memo.setFrameShape(QFrame::NoFrame);
+    memo.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(19);
+    memo.setFont(font);
+    memo.document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+    memo.document()->setTextWidth(memo.viewport()->width());
+    for (const Section& section : LoadFaq().sections) {
+        for (const std::string& stored : section.stored) {
+            const std::string plain = Unscramble(stored);
+            const QString question = platform::FromCp1251(plain.substr(0, plain.find('|')));
+            memo.setPlainText(question);
+            EXPECT_LE(memo.document()->size().height(), memo.viewport()->height())
+                << section.header << ' ' << question.toStdString();
         }
     }
 }
