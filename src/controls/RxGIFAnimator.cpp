@@ -1,0 +1,161 @@
+#include "RxGIFAnimator.h"
+
+#include "Cp1251.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QMouseEvent>
+#include <QMovie>
+#include <QPainter>
+
+TRxGIFAnimator::TRxGIFAnimator(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TRxGIFAnimator::~TRxGIFAnimator()
+{
+    // The movie reads from the buffer: it must go first.
+    FMovie.reset();
+    FBuffer.reset();
+}
+
+bool TRxGIFAnimator::LoadFromFile(const std::string& path)
+{
+    QFile file(platform::FromCp1251(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        Clear();
+        return false;
+    }
+    return loadBytes(file.readAll());
+}
+
+bool TRxGIFAnimator::loadBytes(const QByteArray& bytes)
+{
+    Clear();
+    auto buffer = std::make_unique<QBuffer>();
+    FData = bytes;
+    buffer->setData(FData);
+    buffer->open(QIODevice::ReadOnly);
+    auto movie = std::make_unique<QMovie>(buffer.get(), QByteArrayLiteral("gif"));
+    movie->setCacheMode(QMovie::CacheAll);
+    if (!movie->isValid() || !movie->jumpToFrame(0)) {
+        FData.clear();
+        update();
+        return false;
+    }
+    FPictureSize = movie->currentPixmap().size();
+    if (FPictureSize.isEmpty()) {
+        FData.clear();
+        FPictureSize = QSize(0, 0);
+        update();
+        return false;
+    }
+    FBuffer = std::move(buffer);
+    FMovie = std::move(movie);
+    connect(FMovie.get(), &QMovie::frameChanged, this, [this] { update(); });
+    if (FAutoSize)
+        resize(FPictureSize);
+    applyAnimation();
+    updateGeometry();
+    update();
+    return true;
+}
+
+void TRxGIFAnimator::Clear()
+{
+    FMovie.reset();
+    FBuffer.reset();
+    FData.clear();
+    FPictureSize = QSize(0, 0);
+    update();
+}
+
+bool TRxGIFAnimator::Empty() const
+{
+    return !FMovie;
+}
+
+QSize TRxGIFAnimator::PictureSize() const
+{
+    return FPictureSize;
+}
+
+void TRxGIFAnimator::SetAutoSize(bool on)
+{
+    if (FAutoSize == on)
+        return;
+    FAutoSize = on;
+    if (FAutoSize && !Empty())
+        resize(FPictureSize);
+}
+
+void TRxGIFAnimator::SetAnimate(bool on)
+{
+    if (FAnimate == on)
+        return;
+    FAnimate = on;
+    applyAnimation();
+}
+
+void TRxGIFAnimator::applyAnimation()
+{
+    if (!FMovie)
+        return;
+    if (FAnimate) {
+        if (FMovie->state() != QMovie::Running)
+            FMovie->start();
+    } else if (FMovie->state() == QMovie::Running) {
+        FMovie->setPaused(true);
+    }
+}
+
+void TRxGIFAnimator::SetHint(const std::string& hint)
+{
+    setToolTip(platform::FromCp1251(hint));
+}
+
+void TRxGIFAnimator::Assign(const TRxGIFAnimator& other)
+{
+    if (&other == this)
+        return;
+    if (other.Empty())
+        Clear();
+    else
+        loadBytes(other.FData);
+}
+
+QSize TRxGIFAnimator::sizeHint() const
+{
+    return Empty() ? QSize(88, 31) : FPictureSize;
+}
+
+QSize TRxGIFAnimator::minimumSizeHint() const
+{
+    return QSize(0, 0);
+}
+
+void TRxGIFAnimator::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(backgroundRole()));
+    if (FMovie)
+        painter.drawPixmap(0, 0, FMovie->currentPixmap());
+}
+
+void TRxGIFAnimator::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        FPressed = true;
+    QWidget::mousePressEvent(event);
+}
+
+void TRxGIFAnimator::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool wasPressed = FPressed && event->button() == Qt::LeftButton;
+    if (event->button() == Qt::LeftButton)
+        FPressed = false;
+    QWidget::mouseReleaseEvent(event);
+    if (wasPressed && rect().contains(event->position().toPoint()))
+        emit Click();
+}

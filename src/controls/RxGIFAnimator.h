@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+class QBuffer;
+class QMovie;
+
+// Animated GIF picture on a widget: the logo of the main window and the banner
+// pictures. The picture is kept as the file's bytes, so a copy needs no file.
+// Paints the current frame at (0,0) over its own background colour.
+class TRxGIFAnimator : public QWidget {
+    Q_OBJECT
+public:
+    explicit TRxGIFAnimator(QWidget* parent = nullptr);
+    ~TRxGIFAnimator() override;
+
+    // Windows-1251 path; false (and Empty) when the file is not a readable GIF.
+    bool LoadFromFile(const std::string& path);
+    void Clear();
+    bool Empty() const;
+    // Size of the loaded picture, (0,0) when empty.
+    QSize PictureSize() const;
+
+    // With AutoSize the control takes the picture's size on load.
+    void SetAutoSize(bool on);
+    bool AutoSize() const { return FAutoSize; }
+    void SetAnimate(bool on);
+    bool Animate() const { return FAnimate; }
+    void SetHint(const std::string& hint);
+
+    // Copies the picture; the animation restarts when Animate is on.
+    void Assign(const TRxGIFAnimator& other);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void Click();  // left button pressed and released inside the control
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool loadBytes(const QByteArray& bytes);
+    void applyAnimation();
+
+    QByteArray FData;
+    std::unique_ptr<QBuffer> FBuffer;
+    std::unique_ptr<QMovie> FMovie;
+    QSize FPictureSize{0, 0};
+    bool FAutoSize = false;
+    bool FAnimate = false;
+    bool FPressed = false;
+};

@@ -1,0 +1,144 @@
+#include "RxGIFAnimator.h"
+
+#include "Cp1251.h"
+
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A two-frame animated GIF of 5 x 3 red pixels.
+const unsigned char kGif[] = {
+    0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x05, 0x00, 0x03, 0x00, 0x81, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x21, 0xff, 0x0b, 0x4e, 0x45, 0x54, 0x53, 0x43, 0x41,
+    0x50, 0x45, 0x32, 0x2e, 0x30, 0x03, 0x01, 0x00, 0x00, 0x00, 0x21, 0xf9, 0x04, 0x00, 0x05, 0x00, 0x00,
+    0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x05, 0x00, 0x03, 0x00, 0x00, 0x08, 0x08, 0x00, 0x01, 0x08, 0x1c,
+    0x48, 0xb0, 0x60, 0x40, 0x00, 0x21, 0xf9, 0x04, 0x00, 0x05, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00,
+    0x00, 0x05, 0x00, 0x03, 0x00, 0x81, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x08, 0x08, 0x00, 0x01, 0x08, 0x1c, 0x48, 0xb0, 0x60, 0x40, 0x00, 0x3b};
+
+class GifFiles : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+
+    std::string write(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return platform::ToCp1251(file.fileName());
+    }
+    std::string gif(const QString& name = QStringLiteral("logo.gif"))
+    {
+        return write(name, QByteArray(reinterpret_cast<const char*>(kGif), sizeof kGif));
+    }
+};
+
+TEST_F(GifFiles, LoadsAGifAndTakesItsSizeWithAutoSize)
+{
+    TRxGIFAnimator control;
+    control.resize(88, 31);
+    control.SetAutoSize(true);
+    EXPECT_TRUE(control.Empty());
+    EXPECT_EQ(control.PictureSize(), QSize(0, 0));
+
+    ASSERT_TRUE(control.LoadFromFile(gif()));
+    EXPECT_FALSE(control.Empty());
+    EXPECT_EQ(control.PictureSize(), QSize(5, 3));
+    EXPECT_EQ(control.size(), QSize(5, 3));
+}
+
+TEST_F(GifFiles, WithoutAutoSizeKeepsItsOwnSize)
+{
+    TRxGIFAnimator control;
+    control.resize(88, 31);
+    ASSERT_TRUE(control.LoadFromFile(gif()));
+    EXPECT_EQ(control.size(), QSize(88, 31));
+}
+
+TEST_F(GifFiles, ACyrillicPathIsFound)
+{
+    TRxGIFAnimator control;
+    EXPECT_TRUE(control.LoadFromFile(gif(QStringLiteral("логотип.gif"))));
+}
+
+TEST_F(GifFiles, WhatIsNotAReadableGifLeavesItEmpty)
+{
+    TRxGIFAnimator control;
+    ASSERT_TRUE(control.LoadFromFile(gif()));
+    const std::string cases[] = {
+        platform::ToCp1251(dir.filePath(QStringLiteral("missing.gif"))),
+        write(QStringLiteral("text.gif"), QByteArrayLiteral("not a picture")),
+        write(QStringLiteral("empty.gif"), QByteArray()),
+        write(QStringLiteral("cut.gif"), QByteArray(reinterpret_cast<const char*>(kGif), 12)),
+    };
+    for (const std::string& path : cases) {
+        ASSERT_TRUE(control.LoadFromFile(gif()));
+        EXPECT_FALSE(control.LoadFromFile(path)) << path;
+        EXPECT_TRUE(control.Empty()) << path;
+        EXPECT_EQ(control.PictureSize(), QSize(0, 0)) << path;
+    }
+}
+
+TEST_F(GifFiles, ClearEmptiesAndAssignCopiesThePicture)
+{
+    TRxGIFAnimator source;
+    ASSERT_TRUE(source.LoadFromFile(gif()));
+    TRxGIFAnimator copy;
+    copy.SetAutoSize(true);
+    copy.SetAnimate(true);
+    copy.Assign(source);
+    EXPECT_FALSE(copy.Empty());
+    EXPECT_EQ(copy.size(), QSize(5, 3));
+
+    source.Clear();
+    EXPECT_TRUE(source.Empty());
+    EXPECT_FALSE(copy.Empty()) << "the copy owns its picture";
+
+    copy.Assign(source);
+    EXPECT_TRUE(copy.Empty());
+}
+
+TEST_F(GifFiles, PaintsTheFrameAtTheOriginOverItsBackground)
+{
+    TRxGIFAnimator control;
+    control.resize(10, 6);
+    QPalette pal = control.palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    control.setPalette(pal);
+    ASSERT_TRUE(control.LoadFromFile(gif()));
+    const QImage shot = control.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(4, 2), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(7, 4), QColor(Qt::black));
+}
+
+TEST_F(GifFiles, HintIsTheTooltip)
+{
+    TRxGIFAnimator control;
+    control.SetHint("Тарквиль"_cp);
+    EXPECT_EQ(control.toolTip(), QStringLiteral("Тарквиль"));
+}
+
+TEST(RxGIFAnimator, ClickFiresOnlyForALeftReleaseInside)
+{
+    TRxGIFAnimator control;
+    control.resize(20, 20);
+    control.show();
+    QSignalSpy clicks(&control, &TRxGIFAnimator::Click);
+
+    QTest::mouseClick(&control, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicks.count(), 1);
+    QTest::mouseClick(&control, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicks.count(), 1);
+    QTest::mousePress(&control, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(&control, Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_EQ(clicks.count(), 1) << "released outside";
+}
+
+}  // namespace
