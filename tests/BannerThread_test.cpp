@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -240,6 +241,37 @@ TEST_F(BannerThreadTest, ProxyFromTheEnvironmentIsUsed)
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0], "GET http://banner.zemtak.example/banner.ini HTTP/1.0\r\n"
                                     "Host: banner.zemtak.example\r\n\r\n");
+}
+
+// Run by the test below in a process of its own: starts a download that never
+// ends and leaves the program while it is running.
+TEST(BannerExit, ChildLeavesDuringADownload)
+{
+    const char* port = std::getenv("BANNER_EXIT_CHILD_PORT");
+    const char* target = std::getenv("BANNER_EXIT_CHILD_TARGET");
+    if (!port || !target)
+        GTEST_SKIP() << "only run as the child of LeavingDuringADownloadNeitherCrashesNorWaits";
+    auto thread = TztBannerThread::Start("http://127.0.0.1/held.gif", target, [](TztBannerThread&) {},
+                                         std::atoi(port));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile(QString::fromLocal8Bit(target)).size() > 0; }, 5000));
+}
+
+TEST_F(BannerThreadTest, LeavingDuringADownloadNeitherCrashesNorWaits)
+{
+    const std::string head = "HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n";
+    server.setRaw("/held.gif", head + std::string(100000, 'x'), int(head.size() + 500));
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BANNER_EXIT_CHILD_PORT"), QString::number(server.port()));
+    env.insert(QStringLiteral("BANNER_EXIT_CHILD_TARGET"), targetPath());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=BannerExit.ChildLeavesDuringADownload")});
+    // The server never finishes the body, so a child that waited would not end.
+    ASSERT_TRUE(child.waitForFinished(20000)) << "the program waited for its download";
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    EXPECT_EQ(server.connections(), 1);  // the download had begun
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "BannerThread.h"
 
-#include "Cp1251.h"
+#include "Paths.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -179,7 +179,7 @@ struct TztBannerThread::Transfer {
             return stop();
         Owner.FContentLength = *length;
         Owner.FReceived = 0;
-        Target.setFileName(platform::FromCp1251(Owner.FTargetFile));
+        Target.setFileName(QFile::decodeName(QByteArray::fromStdString(platform::NativePath(Owner.FTargetFile))));
         if (!Target.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             return stop();
         return true;
