@@ -1,0 +1,133 @@
+#!/usr/bin/python3
+"""Builds data/mulpa.faq from tools/questions/questions.txt.
+
+The source is UTF-8: section headers "[1]" ... "[15]" on their own lines, then
+entries "question|answer"; blank lines and lines starting with "#" are skipped.
+The output is Windows-1251 with CR LF: headers stay plain, every entry line is
+scrambled byte by byte with the game's key. The script refuses an entry that the
+game would pass over or that the player could not win, so a bad edit fails here
+and not in the middle of a game.
+
+Usage: /usr/bin/python3 tools/questions/build_faq.py [SOURCE] [OUTPUT]
+"""
+
+import pathlib
+import re
+import sys
+
+KEY = 0x0E  # kScrambleKey in src/support/Zt_tools.h
+SECTIONS = 15
+MIN_ENTRIES = 24
+MAX_QUESTION = 120  # the question box shows about five lines of 25 letters
+MIN_ANSWER, MAX_ANSWER = 3, 15  # the masked word must fit its label
+LETTERS = set("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ")
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+HEADER = re.compile(r"^\[(\d+)\]$")
+
+
+def problems(question, answer):
+    """What makes an entry unfit for play; empty when it is fine."""
+    found = []
+    word = answer.upper()
+    if not question.strip():
+        found.append("empty question")
+    if len(question) > MAX_QUESTION:
+        found.append(f"question longer than {MAX_QUESTION}")
+    if not MIN_ANSWER <= len(word) <= MAX_ANSWER:
+        found.append(f"answer length {len(word)}")
+    if not set(word) <= LETTERS:
+        found.append("answer holds a character that is not a Russian letter")
+    if word in question.upper():
+        found.append("answer is given away by the question")
+    elif word[: max(4, len(word) - 2)] in question.upper().replace("Ё", "Е"):
+        found.append("the question holds the answer's stem")
+    if "из этих" in question + answer:
+        found.append("the game skips entries that say 'из этих'")
+    try:
+        f"{question}|{answer}".encode("cp1251")
+    except UnicodeEncodeError:
+        found.append("character outside Windows-1251")
+    return found
+
+
+def read_source(path):
+    sections = {}
+    current = None
+    errors = []
+    for number, raw in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        line = raw.strip()
+        if not line or line.startswith("#"):
+            continue
+        header = HEADER.match(line)
+        if header:
+            current = int(header.group(1))
+            if not 1 <= current <= SECTIONS or current in sections:
+                errors.append(f"{number}: bad or repeated header {line}")
+            sections[current] = []
+            continue
+        if current is None:
+            errors.append(f"{number}: entry before the first header")
+            continue
+        fields = line.split("|")
+        if len(fields) != 2:
+            errors.append(f"{number}: want exactly one '|'")
+            continue
+        question, answer = (f.strip() for f in fields)
+        for problem in problems(question, answer):
+            errors.append(f"{number}: {problem}: {line}")
+        sections[current].append((question, answer, number))
+    return sections, errors
+
+
+def check_whole(sections):
+    errors = []
+    seen_questions = {}
+    seen_answers = {}
+    for s in range(1, SECTIONS + 1):
+        entries = sections.get(s, [])
+        if len(entries) < MIN_ENTRIES:
+            errors.append(f"section [{s}] has {len(entries)} entries, wants {MIN_ENTRIES}")
+        for question, answer, number in entries:
+            for seen, key in ((seen_questions, question), (seen_answers, answer.upper())):
+                if key in seen:
+                    errors.append(f"{number}: repeats line {seen[key]}: {key}")
+                seen[key] = number
+    return errors
+
+
+def scramble(data):
+    return bytes(b ^ KEY for b in data)
+
+
+def render(sections):
+    out = bytearray()
+    for s in range(1, SECTIONS + 1):
+        out += f"[{s}]".encode("ascii") + b"\r\n"
+        for question, answer, number in sections[s]:
+            plain = f"{question}|{answer}".encode("cp1251")
+            stored = scramble(plain)
+            # A stored line must stay one line and must not look like a header.
+            if set(stored) & {0, 10, 13} or stored[:1] == b"[" or stored[-1:] == b"]":
+                raise SystemExit(f"line {number}: scrambles into a byte the file cannot hold")
+            out += stored + b"\r\n"
+    return bytes(out)
+
+
+def main():
+    source = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "tools/questions/questions.txt"
+    target = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else ROOT / "data/mulpa.faq"
+    sections, errors = read_source(source)
+    errors += check_whole(sections)
+    if errors:
+        print("\n".join(errors), file=sys.stderr)
+        return 1
+    target.parent.mkdir(parents=True, exist_ok=True)
+    target.write_bytes(render(sections))
+    total = sum(len(v) for v in sections.values())
+    print(f"{target}: {total} questions in {len(sections)} sections")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
