@@ -6,7 +6,7 @@ namespace classic {
 
 std::string DictionaryPath(const std::string& dir, std::int32_t category)
 {
-    return dir + "DIC/" + std::to_string(category) + ".dic";
+    return dir + DictionaryLabel(category);
 }
 
 std::string DictionaryLabel(std::int32_t category)

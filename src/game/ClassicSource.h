@@ -18,7 +18,8 @@ struct Pick {
     std::string word;              // that line in upper case
 };
 
-// "DIC/<category>.dic" under dir; and the name the player is shown for it.
+// "DIC\<category>.dic" under dir (the file layer turns "\" into "/"); and the
+// same name as the player is shown it.
 std::string DictionaryPath(const std::string& dir, std::int32_t category);
 std::string DictionaryLabel(std::int32_t category);  // "DIC\<n>.dic"
 // "Kl_<category>": the setting holding the category's counter.

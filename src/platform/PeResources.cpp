@@ -1,6 +1,7 @@
 #include "PeResources.h"
 
 #include "Errors.h"
+#include "Paths.h"
 
 #include <cerrno>
 #include <cstring>
@@ -171,7 +172,7 @@ std::optional<std::span<const std::uint8_t>> FindPeResource(std::span<const std:
 
 std::optional<std::vector<std::uint8_t>> ReadRcDataResource(const std::string& path, std::uint32_t id)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(NativePath(path), std::ios::binary);
     if (!file)
         throw Error("Cannot open file \"" + path + "\". " + std::strerror(errno));
     const std::vector<std::uint8_t> image{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

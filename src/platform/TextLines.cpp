@@ -1,6 +1,7 @@
 #include "TextLines.h"
 
 #include "Errors.h"
+#include "Paths.h"
 
 #include <cerrno>
 #include <cstring>
@@ -30,7 +31,7 @@ std::vector<std::string> SplitTextLines(std::string_view text)
 
 std::vector<std::string> LoadTextLines(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(NativePath(path), std::ios::binary);
     if (!file)
         throw Error("Cannot open file \"" + path + "\". " + std::strerror(errno));
     const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
