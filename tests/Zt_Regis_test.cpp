@@ -5,6 +5,7 @@
 #include "Paths.h"
 #include "Registry.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -20,7 +21,13 @@ namespace {
 
 std::string registryPath() { return platform::NativePath(platform::RegistryFilePath()); }
 
-void writeRegistry(const std::string& bytes) { std::ofstream(registryPath(), std::ios::binary) << bytes; }
+void writeRegistry(const std::string& bytes)
+{
+    QDir().mkpath(platform::FromCp1251(platform::ConfigDir()));
+    std::ofstream out(registryPath(), std::ios::binary);
+    out << bytes;
+    ASSERT_TRUE(out.good());
+}
 
 std::string readRegistry()
 {

@@ -8,7 +8,9 @@ scrambled byte by byte with the game's key. The script refuses an entry that the
 game would pass over or that the player could not win, so a bad edit fails here
 and not in the middle of a game.
 
-Usage: /usr/bin/python3 tools/questions/build_faq.py [SOURCE] [OUTPUT]
+Usage: /usr/bin/python3 tools/questions/build_faq.py [--check] [SOURCE] [OUTPUT]
+With --check nothing is written; the exit status tells whether OUTPUT is what
+SOURCE builds (the test suite runs this so the two never drift apart).
 """
 
 import pathlib
@@ -115,15 +117,24 @@ def render(sections):
 
 
 def main():
-    source = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "tools/questions/questions.txt"
-    target = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else ROOT / "data/mulpa.faq"
+    args = sys.argv[1:]
+    check = "--check" in args
+    args = [a for a in args if a != "--check"]
+    source = pathlib.Path(args[0]) if len(args) > 0 else ROOT / "tools/questions/questions.txt"
+    target = pathlib.Path(args[1]) if len(args) > 1 else ROOT / "data/mulpa.faq"
     sections, errors = read_source(source)
     errors += check_whole(sections)
     if errors:
         print("\n".join(errors), file=sys.stderr)
         return 1
+    data = render(sections)
+    if check:
+        if not target.exists() or target.read_bytes() != data:
+            print(f"{target} is out of date: run {sys.argv[0]}", file=sys.stderr)
+            return 1
+        return 0
     target.parent.mkdir(parents=True, exist_ok=True)
-    target.write_bytes(render(sections))
+    target.write_bytes(data)
     total = sum(len(v) for v in sections.values())
     print(f"{target}: {total} questions in {len(sections)} sections")
     return 0

@@ -1,0 +1,45 @@
+#include "Fonts.h"
+
+#include <QStringList>
+
+#include <array>
+#include <utility>
+
+namespace controls {
+
+QString FontFamily(std::string_view windowsName)
+{
+    static constexpr std::array<std::pair<std::string_view, const char*>, 6> map{{
+        {"MS Sans Serif", "Liberation Sans"},
+        {"Arial", "Liberation Sans"},
+        {"Verdana", "DejaVu Sans"},
+        {"Courier New", "Liberation Mono"},
+        {"Courier", "Liberation Mono"},
+        {"Times New Roman", "Liberation Serif"},
+    }};
+    for (const auto& [from, to] : map) {
+        if (from == windowsName)
+            return QString::fromLatin1(to);
+    }
+    return QString::fromUtf8(windowsName.data(), qsizetype(windowsName.size()));
+}
+
+QFont PixelFont(std::string_view windowsName, int pixelHeight, bool bold)
+{
+    QFont font(FontFamily(windowsName));
+    font.setPixelSize(pixelHeight > 0 ? pixelHeight : 1);
+    font.setBold(bold);
+    return font;
+}
+
+int PointsToPixels(int points)
+{
+    return (points * 96 + 36) / 72;
+}
+
+QFont PointFont(std::string_view windowsName, int points, bool bold)
+{
+    return PixelFont(windowsName, PointsToPixels(points), bold);
+}
+
+}  // namespace controls
