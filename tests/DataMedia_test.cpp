@@ -1,5 +1,7 @@
 // Checks the delivered sounds, the picture library, the logo and the icons as
 // they lie beside the executable.
+#include "SdlSoundPlayer.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
@@ -116,6 +118,14 @@ TEST(DataMedia, EverySoundIsPcmWaveWithinItsDurationAndLevel)
         EXPECT_GE(wave->peak, 0.25);
         EXPECT_LT(wave->peak, 0.99);
     }
+}
+
+TEST(DataMedia, GamePlayerAcceptsEverySound)
+{
+    // Started without waiting: this checks the mixer loads each file, not its length.
+    platform::SdlSoundPlayer player;
+    for (const SoundCase& c : kSounds)
+        EXPECT_TRUE(player.play(DataDir() + c.name + ".wav", false)) << c.name;
 }
 
 TEST(DataMedia, WaveReaderRejectsBrokenFiles)
