@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -123,6 +124,8 @@ TEST(DataMedia, EverySoundIsPcmWaveWithinItsDurationAndLevel)
 TEST(DataMedia, GamePlayerAcceptsEverySound)
 {
     // Started without waiting: this checks the mixer loads each file, not its length.
+    // The silent driver keeps machines without a sound card (CI) in the test.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     platform::SdlSoundPlayer player;
     for (const SoundCase& c : kSounds)
         EXPECT_TRUE(player.play(DataDir() + c.name + ".wav", false)) << c.name;
