@@ -103,6 +103,10 @@ void FillRectangle(QImage& img, int R0, int G0, int B0, int dR, int dG, int dB)
     double bottom = h + 2;
     const double sx = double(w) / 2 / 255;
     const double sy = double(h) / 2 / 255;
+    // From 510 pixels on even the first rectangle leaves the outer column (row)
+    // uncovered; give it the begin colour rather than whatever the bitmap held.
+    if (sx >= 1 || sy >= 1)
+        FillRect(img, QRect(0, 0, w, h), RampColor(0, 255, R0, G0, B0, dR, dG, dB));
     for (int i = 0; i <= 255; ++i) {
         left += sx;
         right -= sx;
