@@ -9,6 +9,7 @@
 #include <QShortcutEvent>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,23 @@ TEST(GradFill, EllipticLetterButton)
     for (int y = 0; y < 25; ++y)
         for (int x = 0; x < 25; ++x)
             ASSERT_EQ(img.pixel(x, y), img.pixel(24 - x, 24 - y)) << x << "," << y;
+}
+
+TEST(GradFill, EllipticMatchesPaintingEveryEllipseInTurn)
+{
+    // The fill writes each pixel once; it must equal drawing all 51 ellipses in order.
+    const QSize sizes[] = {{25, 25}, {275, 26}, {75, 25}, {7, 40}, {1, 1}, {2, 3}, {301, 119}};
+    for (QSize size : sizes) {
+        const int w = size.width(), h = size.height();
+        QImage expected = Blank(w, h);
+        const int x0 = -(w / 3), x1 = w + w / 3, y0 = -(h / 3), y1 = h + h / 3;
+        for (int i = 0; i <= 50; ++i) {
+            const int ox = (x1 - x0) * i / 100, oy = (y1 - y0) * i / 100;
+            gradfill::FillEllipse(expected, x0 + ox, y0 + oy, x1 - ox, y1 - oy,
+                                  gradfill::RampColor(i, 50, 0, 0, 0, 250, 100, 50));
+        }
+        EXPECT_EQ(Filled(gsElliptic, w, h, clBlack, RGBColor(250, 100, 50)), expected) << w << "x" << h;
+    }
 }
 
 TEST(GradFill, RectangleSteps)
@@ -666,6 +684,26 @@ TEST(GradBtn, DraggingOffAndBackOn)
     EXPECT_TRUE(b.IsUp());
     EXPECT_EQ(b.BeginColor(), clNavy);
     EXPECT_EQ(b.log, (std::vector<std::string>{"down 10,10", "up 0,0", "leave", "up 100,100"}));
+}
+
+TEST(GradBtn, DragThroughTheWindowSystem)
+{
+    // The same drag delivered the way a real pointer is, with Qt's own grab and
+    // enter/leave events: each crossing must be seen once.
+    Window w;
+    Probe& b = *w.button;
+    QWindow* win = w.top.windowHandle();
+    QTest::mouseMove(win, QPoint(150, 80));
+    QTest::mouseMove(win, QPoint(20, 20));
+    b.log.clear();
+    QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QTest::mouseMove(win, QPoint(150, 80));
+    QTest::mouseMove(win, QPoint(30, 20));
+    QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, QPoint(30, 20));
+    EXPECT_EQ(b.log, (std::vector<std::string>{"down 10,10", "up 0,0", "leave", "down 0,0", "enter", "click",
+                                                "up 20,10"}));
+    EXPECT_TRUE(b.IsUp());
+    EXPECT_EQ(b.BeginColor(), clNavy);
 }
 
 TEST(GradBtn, HoverOnlyFiresEnterAndLeave)
