@@ -4,7 +4,6 @@
 #include "Cp1251.h"
 #include "Zt_tools.h"
 
-#include <QCoreApplication>
 #include <QFont>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -78,8 +77,7 @@ bool IsEntry(const std::string& line)
 
 Faq LoadFaq()
 {
-    // The build puts the game's files beside every executable, tests included.
-    const std::string path = QCoreApplication::applicationDirPath().toStdString() + "/mulpa.faq";
+    const std::string path = ExeDir() + "mulpa.faq";
     const std::string text = ReadFile(path);
     EXPECT_FALSE(text.empty()) << path;
     Faq faq;
@@ -94,13 +92,6 @@ Faq LoadFaq()
             faq.sections.back().stored.push_back(line);
     }
     return faq;
-}
-
-std::string Unscramble(std::string text)
-{
-    for (char& c : text)
-        c = char(static_cast<unsigned char>(c) ^ kScrambleKey);
-    return text;
 }
 
 bool IsRussianCapital(char c)
@@ -182,7 +173,7 @@ TEST(DataQuestions, EveryEntryUnscramblesIntoAPlayableQuestion)
     std::set<std::string> answers;
     for (const Section& section : faq.sections) {
         for (const std::string& stored : section.stored) {
-            const std::string plain = Unscramble(stored);
+            const std::string plain = ScrambleText(stored, kScrambleKey);
             const std::string why = Rejection(plain);
             EXPECT_TRUE(why.empty()) << section.header << ' ' << why << ": "
                                      << platform::FromCp1251(plain).toStdString();
@@ -210,7 +201,7 @@ TEST(DataQuestions, EveryQuestionFitsTheQuestionBox)
     memo.document()->setTextWidth(memo.viewport()->width());
     for (const Section& section : LoadFaq().sections) {
         for (const std::string& stored : section.stored) {
-            const std::string plain = Unscramble(stored);
+            const std::string plain = ScrambleText(stored, kScrambleKey);
             const QString question = platform::FromCp1251(plain.substr(0, plain.find('|')));
             memo.setPlainText(question);
             EXPECT_LE(memo.document()->size().height(), memo.viewport()->height())

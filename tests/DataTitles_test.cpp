@@ -2,8 +2,8 @@
 // that the scroller centres without word wrap, so a line wider than the window
 // would be cut at both edges.
 #include "Cp1251.h"
+#include "Zt_tools.h"
 
-#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 
@@ -20,7 +20,7 @@ constexpr int kTextWidth = 486 - 5;
 
 std::string ReadTitles()
 {
-    const std::string path = QCoreApplication::applicationDirPath().toStdString() + "/brinmor.txt";
+    const std::string path = ExeDir() + "brinmor.txt";
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

@@ -1,14 +1,51 @@
 #include "Application.h"
 #include "Cp1251.h"
+#include "Game.h"
+#include "Zt_tools.h"
 
-#include <QMainWindow>
+#include <QDir>
+#include <QIcon>
+#include <QScreen>
+
+#include <cstdlib>
+
+namespace {
+
+// A Wayland client cannot place its own windows (the centred main window, the
+// banner's remembered place), so prefer X11, through XWayland where need be.
+// An explicit choice in QT_QPA_PLATFORM is left alone.
+void preferX11()
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsSet("DISPLAY"))
+        return;
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ? "xcb;wayland" : "xcb");
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    const QDir icons(platform::FromCp1251(ExeDir() + "icons"));
+    for (const QString& file : icons.entryList({QStringLiteral("brinmor-*.png")}, QDir::Files))
+        icon.addFile(icons.filePath(file));
+    return icon;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
+    preferX11();
     platform::Application app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Тарквиль"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Игра \"Тарквиль\""));
-    window.show();
+    QApplication::setApplicationName(QStringLiteral("Тарквиль"));
+    QApplication::setWindowIcon(programIcon());
+
+    TForm1 form;
+    // The best-players window instance is created here, hidden.
+
+    if (form.TerminateRequested())
+        return 0;
+    if (const QScreen* screen = form.screen())
+        form.move(screen->availableGeometry().center() - form.rect().center());
+    form.show();
     return QApplication::exec();
 }

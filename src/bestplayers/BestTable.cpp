@@ -1,0 +1,119 @@
+#include "BestTable.h"
+
+#include "Cp1251.h"
+#include "Errors.h"
+#include "Services.h"
+#include "Zt_Ini.h"
+#include "Zt_tools.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr int kRows = 10;
+constexpr int kNameWidth = 25;
+const std::string kNoScore = "000000";
+
+std::string Field(const std::string& text, std::size_t first, std::size_t width)
+{
+    return first < text.size() ? text.substr(first, width) : std::string();
+}
+
+bool IsBlank(const std::string& text)
+{
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+}  // namespace
+
+BestRow BestRow::FromEntry(const std::string& entry)
+{
+    return BestRow(Field(entry, 0, 6), Field(entry, 7, kNameWidth), Field(entry, 33, 10));
+}
+
+std::string BestRow::ToEntry() const
+{
+    return FScore + ' ' + CopyFirst(PadRight(FName, kNameWidth, ' '), kNameWidth) + ' ' + FDate;
+}
+
+std::string ResultText(int score, int elapsedSeconds)
+{
+    const std::int64_t seconds = std::max(elapsedSeconds, 1);
+    const std::int64_t result = std::clamp<std::int64_t>(std::int64_t(score) * 100 / seconds, 0, 999999);
+    return PadLeft(std::to_string(result), 6, '0');
+}
+
+void RankRows(std::vector<BestRow>& rows)
+{
+    std::vector<std::int32_t> values;
+    for (BestRow& row : rows) {
+        const auto value = IsBlank(row.Score()) ? std::nullopt : platform::TryStrToInt(row.Score());
+        if (!value)
+            row.SetScore(kNoScore);
+        values.push_back(value.value_or(0));
+    }
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&values](std::size_t a, std::size_t b) { return values[a] > values[b]; });
+    std::vector<BestRow> ranked;
+    ranked.reserve(rows.size());
+    for (std::size_t i : order)
+        ranked.push_back(rows[i]);
+    rows = std::move(ranked);
+}
+
+std::string ClassicTableKey(int category)
+{
+    return "- " + std::to_string(category);
+}
+
+std::string QuizTableKey(int level, bool cheatSheet)
+{
+    return std::to_string(level) + (cheatSheet ? "1" : "0");
+}
+
+std::string ClassicTableTitle(const std::string& key)
+{
+    if (key == "- 98")
+        return "Классическая игра {разносортица}"_cp;
+    if (key == "- 99")
+        return "Английские слова"_cp;
+    return "Классическая игра "_cp + key + " букв"_cp;
+}
+
+std::string QuizTableTitle(int level, bool cheatSheet)
+{
+    std::string title;
+    switch (level) {
+    case 1: title = "Школьник"_cp; break;
+    case 2: title = "Студент"_cp; break;
+    case 3: title = "Профессор"_cp; break;
+    default: break;
+    }
+    if (cheatSheet)
+        title += " со шпаргалгой"_cp;
+    return title;
+}
+
+std::vector<BestRow> UpdateBestTable(const std::string& iniPath, const std::string& key,
+                                     const std::string& playerName, const std::string& scoreText)
+{
+    const bool newEntry = !scoreText.empty() || !playerName.empty();
+    std::vector<BestRow> rows;
+    for (int i = 0; i < kRows; ++i) {
+        const std::string stored = IniReadStr(iniPath, key, std::to_string(i), "");
+        rows.push_back(BestRow::FromEntry(ScrambleText(stored, kScrambleKey)));
+    }
+    // The new result goes behind the stored rows: on equal scores the older entry wins.
+    if (newEntry)
+        rows.emplace_back(PadLeft(scoreText, 6, '0'), playerName,
+                          platform::Clock().today().toString(QStringLiteral("dd.MM.yyyy")).toStdString());
+    RankRows(rows);
+    rows.resize(kRows);
+    for (int i = 0; i < kRows; ++i)
+        IniWriteStr(iniPath, key, std::to_string(i), ScrambleText(rows[std::size_t(i)].ToEntry(), kScrambleKey));
+    return rows;
+}

@@ -1,0 +1,367 @@
+#include "Game.h"
+
+#include "Application.h"
+#include "Cp1251.h"
+#include "Errors.h"
+#include "Fonts.h"
+#include "GradBtn.h"
+#include "RxGIFAnimator.h"
+#include "Services.h"
+#include "Zt_Regis.h"
+#include "Zt_Str.h"
+#include "Zt_Title.h"
+#include "Zt_tools.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr int kClientWidth = 486;
+constexpr int kClientHeight = 387;
+constexpr int kStatusHeight = 19;
+
+const char* const kWindowSettingsKey = "SoftWare\\Zemtak\\Brinmor";
+
+void setColors(QWidget* widget, const QColor& background, const QColor& text)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, background);
+    pal.setColor(QPalette::Base, background);
+    pal.setColor(QPalette::WindowText, text);
+    pal.setColor(QPalette::Text, text);
+    widget->setPalette(pal);
+    widget->setAutoFillBackground(true);
+}
+
+std::string settingOrDefault(const char* name, const std::string& fallback)
+{
+    const std::string value = RegReadValueText(RegRoot::CurrentUser, kWindowSettingsKey, name);
+    if (value == "?" || value == "!Ошибка"_cp)
+        return fallback;
+    return value;
+}
+
+// The lines of a text file, split at CR LF, CR or LF; the text ends at a NUL.
+std::vector<std::string> loadLines(const std::string& path)
+{
+    QFile file(platform::FromCp1251(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw platform::Error("Cannot open file \"" + path + "\"");
+    const QByteArray bytes = file.readAll();
+    std::string_view text(bytes.constData(), std::size_t(bytes.size()));
+    text = text.substr(0, text.find('\0'));
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n')
+            ++start;
+    }
+    return lines;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+{
+    if (!Form1)
+        Form1 = this;
+    setWindowTitle(QStringLiteral("Игра \"Тарквиль\""));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFont(controls::PixelFont("MS Sans Serif", 11));
+    setColors(this, Qt::black, QColor(0, 255, 0));
+
+    createControls();
+    createMenu();
+    createTimers();
+    layout()->activate();
+    setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+    qApp->installEventFilter(this);
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    qApp->removeEventFilter(this);
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::createControls()
+{
+    auto* client = new QWidget(this);
+    client->setFixedSize(kClientWidth, kClientHeight - kStatusHeight);
+    setColors(client, Qt::black, QColor(0, 255, 0));
+    setCentralWidget(client);
+
+    RxGIF = new TRxGIFAnimator(client);
+    RxGIF->setObjectName(QStringLiteral("RxGIF"));
+    RxGIF->setGeometry(3, 4, 88, 31);
+    RxGIF->setCursor(Qt::PointingHandCursor);
+    RxGIF->SetAnimate(true);
+    RxGIF->LoadFromFile(ExeDir() + "logo.gif");
+
+    Label1 = new QLabel(client);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(296, 227, 84, 27);
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setFont(controls::PixelFont("Courier New", 24, true));
+    setColors(Label1, Qt::black, Qt::red);
+    Label1->hide();
+
+    Image1 = new QLabel(client);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 166, 368);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->hide();
+
+    RxGIFAnimator1 = new TRxGIFAnimator(client);
+    RxGIFAnimator1->setObjectName(QStringLiteral("RxGIFAnimator1"));
+    RxGIFAnimator1->setGeometry(371, 4, 88, 31);
+    RxGIFAnimator1->setCursor(Qt::PointingHandCursor);
+    RxGIFAnimator1->hide();
+
+    Memo1 = new QTextEdit(client);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(207, 82, 246, 139);
+    Memo1->setReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setFont(controls::PixelFont("MS Sans Serif", 19));
+    Memo1->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setColors(Memo1, Qt::black, QColor(0, 255, 0));
+    setColors(Memo1->viewport(), Qt::black, QColor(0, 255, 0));
+    Memo1->hide();
+
+    ZtTitle1 = new TZtTitle(client);
+    ZtTitle1->setObjectName(QStringLiteral("ZtTitle1"));
+    ZtTitle1->setGeometry(5, 84, 85, 282);
+    ZtTitle1->SetBorderStyle(bsNone);
+    ZtTitle1->setFont(controls::PixelFont("MS Sans Serif", 16));
+    ZtTitle1->SetFontColor(clLime);
+
+    Panel2 = new QWidget(client);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setGeometry(192, 256, 276, 104);
+    setColors(Panel2, Qt::black, QColor(0, 255, 0));
+    createKeyboard();
+    Panel2->hide();
+
+    Status = new QStatusBar(this);
+    Status->setObjectName(QStringLiteral("Status"));
+    Status->setSizeGripEnabled(false);
+    Status->setFixedHeight(kStatusHeight);
+    QPalette statusPalette = QApplication::palette();
+    Status->setPalette(statusPalette);
+    Status->setAutoFillBackground(true);
+    FStatusPanel = new QLabel(Status);
+    FStatusPanel->setPalette(statusPalette);
+    FStatusPanel->setContentsMargins(2, 0, 2, 0);
+    Status->addWidget(FStatusPanel, 1);
+    setStatusBar(Status);
+
+    FaqGlobal = new TZtStr(this);
+    FaqGlobal->setObjectName(QStringLiteral("FaqGlobal"));
+    FaqStr = new TZtStr(this);
+    FaqStr->setObjectName(QStringLiteral("FaqStr"));
+}
+
+void TForm1::createTimers()
+{
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(5000);
+    connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+    Timer2->start();
+}
+
+// Start-up. Steps 5 to 10 read files and settings; a titles file that cannot
+// be read stops them there, so the menu keeps the ticks of the design.
+void TForm1::FormCreate()
+{
+    const std::string library = ExeDir() + "brinmor.dll";
+    if (!QFileInfo::exists(platform::FromCp1251(library))) {
+        platform::Dialogs().messageBox("Отсутствует файл \"BRINMOR.DLL\""_cp, "Ошибка"_cp,
+                                       platform::MsgIcon::Error);
+        FTerminateRequested = true;
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    }
+    Game.ClassicMode = true;
+    centreLogo();
+    ZtTitle1->move(0, ZtTitle1->y());
+    ZtTitle1->resize(width(), ZtTitle1->height());
+    try {
+        ZtTitle1->SetTitles(loadLines(ExeDir() + "brinmor.txt"));
+        loadSettingsTicks();
+    } catch (const std::exception& e) {
+        platform::Application::ShowException(e);
+    }
+}
+
+void TForm1::loadSettingsTicks()
+{
+    MMZwuk->setChecked(RegReadBool(kGameSection, "Звук вкл."_cp, true, kGameKeyPath));
+    Game.PlayerName =
+        RegReadValueText(RegRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "RegisteredOwner");
+    const int level = RegReadInt(kGameSection, "Уровень"_cp, 1, kGameKeyPath);
+    U1->setChecked(level == 1);
+    U2->setChecked(level == 2);
+    U3->setChecked(level == 3);
+    U4->setChecked(RegReadBool(kGameSection, "Подсказки"_cp, false, kGameKeyPath));
+    const int category = RegReadInt(kGameSection, "Классика"_cp, 7, kGameKeyPath);
+    for (QAction* item : Categories)
+        item->setChecked(Tag(item) == category);
+}
+
+void TForm1::centreLogo()
+{
+    RxGIF->move((width() - RxGIF->width()) / 2, 4);
+}
+
+void TForm1::GameClear()
+{
+    N3->menuAction()->setEnabled(true);
+    N6->menuAction()->setEnabled(true);
+    Game.ElapsedSeconds = 0;
+    Timer1->stop();
+    SetStatusText(std::string());
+    Image1->hide();
+    Memo1->hide();
+    Label1->hide();
+    Panel2->hide();
+    setColors(centralWidget(), Qt::black, QColor(0, 255, 0));
+    ZtTitle1->show();
+    centreLogo();
+}
+
+bool TForm1::GameScreenUp() const
+{
+    return !Panel2->isHidden();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (!FExiting)
+        FormClose();
+    event->accept();
+}
+
+void TForm1::FormClose()
+{
+    Wave("Oshibkoy", false, true);
+}
+
+// Leaving through the menu ends the event loop without closing the window, so
+// the close sound is not heard on this path.
+void TForm1::N8Click()
+{
+    RxGIF->SetAnimate(false);
+    Wave("zahodi", false, true);
+    FExiting = true;
+    QCoreApplication::exit(0);
+}
+
+void TForm1::N10Click()
+{
+    const std::string text =
+        "Тарквиль, версия 1.0\n"
+        "\n"
+        "Угадайте слово, пока не нарисован тарквиль: двенадцатая ошибка проигрывает игру.\n"
+        "\n"
+        "Классическая игра (F2): слово из словаря выбранной длины, разносортица "
+        "или английские слова.\n"
+        "Тренажер \"О, Кварцель!\" (F3): слово - ответ на вопрос викторины; "
+        "со шпаргалкой вопрос виден.\n"
+        "\n"
+        "Очки: +10 за каждую угаданную букву; три угаданные подряд снимают элемент "
+        "тарквиля или дают 100 баллов; три промаха подряд - штраф 10 баллов; "
+        "слово, названное целиком, - 25 баллов за каждую закрытую букву.\n"
+        "\n"
+        "Сделано на Qt 6, libjpeg-turbo, libcurl и SDL2_mixer."_cp;
+    platform::Dialogs().messageBox(text, "О программе"_cp, platform::MsgIcon::Information);
+}
+
+std::string TForm1::HomePage()
+{
+    return settingOrDefault("HomePage", "http://zemtak.example/brinmor.html");
+}
+
+std::string TForm1::MailTo()
+{
+    return settingOrDefault("MailTo", "brinmor@zemtak.example");
+}
+
+void TForm1::N18Click()
+{
+    ShellOpen(HomePage());
+}
+
+void TForm1::N19Click()
+{
+    ShellOpen("mailto:" + MailTo() + "?subject=" + "Тарквиль"_cp);
+}
+
+void TForm1::Timer1Timer()
+{
+    Game.ElapsedSeconds += 1;
+}
+
+// Asks the banner for its next step while it is idle; the banner component
+// plugs in here.
+void TForm1::Timer2Timer()
+{
+}
+
+bool TForm1::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        Timer2Timer();
+    return handled;
+}
+
+void TForm1::SetStatusText(const std::string& text)
+{
+    FStatusPanel->setText(platform::FromCp1251(text));
+    trace("status:" + text);
+}
+
+std::string TForm1::StatusText() const
+{
+    return platform::ToCp1251(FStatusPanel->text());
+}
+
+void TForm1::SetMaskText(const std::string& text)
+{
+    Label1->setText(platform::FromCp1251(text));
+}
+
+void TForm1::RedrawNow()
+{
+    if (isVisible())
+        repaint();
+    trace("redraw");
+}
+
+void TForm1::trace(const std::string& what) const
+{
+    if (OnTrace)
+        OnTrace(what);
+}

@@ -1,0 +1,140 @@
+#include "Game.h"
+
+#include "Cp1251.h"
+#include "Fonts.h"
+#include "GradBtn.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace {
+
+constexpr int kKeys = 33;
+constexpr int kKeysPerRow = 11;
+constexpr int kKeySize = 25;
+
+// Captions by tag - 1. The English table ends in seven blanks.
+const std::string& russianCaptions()
+{
+    static const std::string captions = "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"_cp;
+    return captions;
+}
+
+const std::string& englishCaptions()
+{
+    static const std::string captions = "ABCDEFGHIJKLMNOPQRSTUVWXYZ       ";
+    return captions;
+}
+
+// The settings the letter buttons and "Знаю слово!" share.
+void setCommonLook(TGradBtn* button)
+{
+    button->SetBtnFrameSize(0);
+    button->SetTxtHiliteClr(clWhite);
+    button->SetTxtShadowClr(clWhite);
+    button->SetShowFocus(false);
+    button->SetGradientStyle(gsElliptic);
+    button->SetTextStyle(tsNormal);
+    button->SetTabStop(true);
+    button->setFont(controls::PixelFont("MS Sans Serif", 13, true));
+}
+
+}  // namespace
+
+void TForm1::createKeyboard()
+{
+    for (int tag = 1; tag <= kKeys; ++tag) {
+        auto* button = new TGradBtn(Panel2);
+        const int row = (tag - 1) / kKeysPerRow;
+        const int column = (tag - 1) % kKeysPerRow;
+        button->setObjectName(QStringLiteral("AlphaButton%1").arg(tag));
+        button->setGeometry(tag == 1 ? 1 : kKeySize * column, kKeySize * row, kKeySize, kKeySize);
+        button->SetTag(tag);
+        setCommonLook(button);
+        button->SetFontColor(clWhite);
+        if ((tag >= 1 && tag <= 6) || (tag >= 12 && tag <= 18))
+            button->SetBtnShadowClr(clCaptionText);
+        button->SetBeginColor(clBlack);
+        button->SetEndColor(tag == 1 ? clBlue : clGray);
+        button->SetCaption(std::string(1, russianCaptions()[std::size_t(tag - 1)]));
+        connect(button, &TGradBtn::OnClick, this, &TForm1::AlphaPanel1ValueChange);
+        Letters[std::size_t(tag - 1)] = button;
+    }
+
+    GradButton1 = new TGradBtn(Panel2);
+    GradButton1->setObjectName(QStringLiteral("GradButton1"));
+    GradButton1->setGeometry(1, 75, 275, 26);
+    setCommonLook(GradButton1);
+    GradButton1->SetCaption("Знаю слово!"_cp);
+    GradButton1->SetBeginColor(clBlack);
+    GradButton1->SetEndColor(clLime);
+    GradButton1->SetSwapColors(false);
+    GradButton1->SetFontColor(clBlack);
+    connect(GradButton1, &TGradBtn::OnClick, this, &TForm1::GradButton1Click);
+}
+
+void TForm1::Btn(bool English)
+{
+    const std::string& table = English ? englishCaptions() : russianCaptions();
+    for (TGradBtn* button : findChildren<TGradBtn*>()) {
+        const int tag = button->Tag();
+        if (tag >= 1 && tag <= kKeys)
+            button->SetCaption(std::string(1, table[std::size_t(tag - 1)]));
+    }
+}
+
+std::string TForm1::BtnColor(int Tag, TColor BeginColor, TColor EndColor)
+{
+    std::string caption;
+    for (TGradBtn* button : findChildren<TGradBtn*>()) {
+        if (button->Tag() != Tag)
+            continue;
+        button->SetBeginColor(BeginColor);
+        button->SetEndColor(EndColor);
+        caption = button->Caption();
+    }
+    RedrawNow();
+    return caption;
+}
+
+TGradBtn* TForm1::LetterButton(char caption) const
+{
+    for (TGradBtn* button : Letters)
+        if (button->Caption().size() == 1 && button->Caption()[0] == caption)
+            return button;
+    return nullptr;
+}
+
+// A letter typed while the game screen is up clicks the button that carries it,
+// through the same mouse events a click with the pointer sends.
+bool TForm1::typeLetter(const QString& text)
+{
+    if (text.size() != 1 || !text.at(0).isLetter())
+        return false;
+    const std::string letter = platform::ToCp1251(text);
+    TGradBtn* button = LetterButton(platform::UpperChar(letter[0]));
+    if (!button || !button->isEnabled())
+        return false;
+    const QPointF centre = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(button, &release);
+    return true;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers chords = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (widget->window() == this && GameScreenUp() && !QApplication::activeModalWidget() &&
+        !(key->modifiers() & chords) && typeLetter(key->text()))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,148 @@
+#include "Game.h"
+
+#include "Cp1251.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+const char* const kMenuStyle =
+    "QMenuBar { background: #c0c0c0; color: black; }"
+    "QMenuBar::item { background: #c0c0c0; color: black; padding: 1px 7px; margin: 1px 1px;"
+    "  border: 2px outset #e8e8e8; }"
+    "QMenuBar::item:selected, QMenuBar::item:pressed { border-style: inset; background: #b0b0b0; }"
+    "QMenu { background: #c0c0c0; color: black; border: 2px outset #e8e8e8; }"
+    "QMenu::item { padding: 3px 24px 3px 24px; }"
+    "QMenu::item:selected { background: #000080; color: white; }"
+    "QMenu::item:disabled { color: #808080; }"
+    "QMenu::separator { height: 2px; background: #808080; margin: 3px 2px; }";
+
+// Items of the first menu carry group index 1; it changes nothing.
+constexpr int kGameGroup = 1;
+
+QString text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QMenu* addMenu(QWidget* parent, QMenuBar* bar, QMenu* into, const char* name, const char* caption)
+{
+    auto* menu = new QMenu(text(caption), parent);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    if (bar)
+        bar->addMenu(menu);
+    else
+        into->addMenu(menu);
+    return menu;
+}
+
+void addSeparator(QMenu* menu, const char* name)
+{
+    QAction* line = menu->addSeparator();
+    line->setObjectName(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+int TForm1::Tag(const QAction* item)
+{
+    return item ? item->data().toInt() : 0;
+}
+
+QAction* TForm1::CategoryItem(int tag) const
+{
+    for (QAction* item : Categories)
+        if (Tag(item) == tag)
+            return item;
+    return nullptr;
+}
+
+// Makes an item that calls its handler. A tickable item keeps the tick the
+// handler gives it: Qt's own toggle on click is undone before the handler runs.
+template <typename Handler>
+static QAction* addItem(TForm1* form, QMenu* menu, const char* name, const char* caption, Handler handler,
+                        bool tickable = false)
+{
+    auto* item = new QAction(text(caption), form);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setCheckable(tickable);
+    menu->addAction(item);
+    QObject::connect(item, &QAction::triggered, form, [form, item, handler](bool checked) {
+        if (item->isCheckable())
+            item->setChecked(!checked);
+        handler(form, item);
+    });
+    return item;
+}
+
+void TForm1::createMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setStyleSheet(QString::fromLatin1(kMenuStyle));
+    bar->setCursor(Qt::ArrowCursor);
+    bar->setFont(font());
+
+    N1 = addMenu(this, bar, nullptr, "N1", "Игра");
+    N2 = addItem(this, N1, "N2", "Классическая игра", [](TForm1* f, QAction*) { f->N2Click(); });
+    N2->setToolTip(text("Начать новую Классическую игру"));
+    N2->setShortcut(QKeySequence(Qt::Key_F2));
+    N12 = addItem(this, N1, "N12", "Тренажер \"О, Кварцель!\" ", [](TForm1* f, QAction*) { f->N12Click(); });
+    N12->setToolTip(text("Начать новую игру по мотивам \"О, Кварцель!\""));
+    N12->setShortcut(QKeySequence(Qt::Key_F3));
+    addSeparator(N1, "N16");
+    N13 = addMenu(this, nullptr, N1, "N13", "Лучшие игроки");
+    N110 = addItem(this, N13, "N110", "Классическая игра", [](TForm1* f, QAction*) { f->N110Click(); });
+    N21 = addItem(this, N13, "N21", "Тренажер \"О, Кварцель!\" ", [](TForm1* f, QAction*) { f->N21Click(); });
+    addSeparator(N1, "N7");
+    N8 = addItem(this, N1, "N8", "Выход", [](TForm1* f, QAction*) { f->N8Click(); });
+    N8->setToolTip(text("Выход из программы"));
+    N8->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+    for (QAction* item : N1->actions())
+        item->setProperty("GroupIndex", kGameGroup);
+
+    N11 = addMenu(this, bar, nullptr, "N11", "Настройка");
+    N6 = addMenu(this, nullptr, N11, "N6", "Классическая игра");
+    static const struct {
+        int tag;
+        const char* caption;
+    } categories[] = {
+        {3, "3 буквы"},   {4, "4 буквы"},   {5, "5 букв"},   {6, "6 букв"},   {7, "7 букв"},
+        {8, "8 букв"},    {9, "9 букв"},    {10, "10 букв"}, {11, "11 букв"}, {12, "12 букв"},
+        {13, "13 букв"},  {14, "14 букв"},  {15, "15 букв и более"},
+        {98, "Разносортица"}, {99, "Английские слова"},
+    };
+    for (const auto& category : categories) {
+        const std::string name = "K" + std::to_string(category.tag);
+        QAction* item = addItem(this, N6, name.c_str(), category.caption,
+                                [](TForm1* f, QAction* sender) { f->K3Click(sender); }, true);
+        item->setData(category.tag);
+        Categories.push_back(item);
+    }
+    N3 = addMenu(this, nullptr, N11, "N3", "Тренажер \"О, Кварцель!\" ");
+    N3->menuAction()->setToolTip(text("Выбрать уровень"));
+    U1 = addItem(this, N3, "U1", "Школьник", [](TForm1* f, QAction*) { f->U1Click(); }, true);
+    U1->setData(1);
+    U2 = addItem(this, N3, "U2", "Студент", [](TForm1* f, QAction*) { f->U2Click(); }, true);
+    U2->setData(2);
+    U3 = addItem(this, N3, "U3", "Профессор", [](TForm1* f, QAction*) { f->U3Click(); }, true);
+    U3->setData(3);
+    addSeparator(N3, "N4");
+    U4 = addItem(this, N3, "U4", "Шпаргалка", [](TForm1* f, QAction*) { f->U4Click(); }, true);
+    addSeparator(N11, "N5");
+    MMZwuk = addItem(this, N11, "MMZwuk", "Звук", [](TForm1* f, QAction*) { f->MMZwukClick(); }, true);
+    MMZwuk->setToolTip(text("Включение/выключение звука"));
+    MMZwuk->setChecked(true);
+
+    N9 = addMenu(this, bar, nullptr, "N9", "Помощь");
+    N10 = addItem(this, N9, "N10", "О программе", [](TForm1* f, QAction*) { f->N10Click(); });
+    N10->setToolTip(text("О программе"));
+    addSeparator(N9, "N14");
+    N18 = addItem(this, N9, "N18", "Домашняя страница", [](TForm1* f, QAction*) { f->N18Click(); });
+    N18->setToolTip(platform::FromCp1251(HomePage()));
+    N19 = addItem(this, N9, "N19", "Напишите письмо", [](TForm1* f, QAction*) { f->N19Click(); });
+    N19->setToolTip(platform::FromCp1251(MailTo()));
+
+}
