@@ -47,5 +47,6 @@ int main(int argc, char* argv[])
     if (const QScreen* screen = form.screen())
         form.move(screen->availableGeometry().center() - form.rect().center());
     form.show();
+    form.activateWindow();
     return QApplication::exec();
 }

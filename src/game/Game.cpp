@@ -165,12 +165,13 @@ void TForm1::createControls()
     Status->setObjectName(QStringLiteral("Status"));
     Status->setSizeGripEnabled(false);
     Status->setFixedHeight(kStatusHeight);
-    QPalette statusPalette = QApplication::palette();
-    Status->setPalette(statusPalette);
-    Status->setAutoFillBackground(true);
+    // One sunken panel on a light face, as the menu bar's.
+    Status->setStyleSheet(QStringLiteral(
+        "QStatusBar { background: #c0c0c0; }"
+        "QStatusBar::item { border: none; }"
+        "QLabel { color: black; padding: 0px 2px; border: 1px solid;"
+        "  border-color: #808080 #ffffff #ffffff #808080; }"));
     FStatusPanel = new QLabel(Status);
-    FStatusPanel->setPalette(statusPalette);
-    FStatusPanel->setContentsMargins(2, 0, 2, 0);
     Status->addWidget(FStatusPanel, 1);
     setStatusBar(Status);
 

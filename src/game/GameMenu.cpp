@@ -30,6 +30,8 @@ QString text(const char* utf8)
 QMenu* addMenu(QWidget* parent, QMenuBar* bar, QMenu* into, const char* name, const char* caption)
 {
     auto* menu = new QMenu(text(caption), parent);
+    menu->setStyleSheet(QString::fromLatin1(kMenuStyle));
+    menu->setFont(parent->font());
     menu->setObjectName(QString::fromLatin1(name));
     menu->menuAction()->setObjectName(QString::fromLatin1(name));
     if (bar)

@@ -161,6 +161,26 @@ std::string ProfileUpdate(std::string_view content, std::string_view section, st
     return join(lines);
 }
 
+void SectionLines(std::string_view content, std::string_view section, std::vector<std::string>& target)
+{
+    const std::string header = "[" + std::string(section) + "]";
+    bool inside = false;
+    for (const TextLine& line : SplitTextLines(content)) {
+        const std::string& text = line.text;
+        if (text.empty())
+            continue;
+        const bool opens = text.front() == '[';
+        const bool closes = text.back() == ']';
+        if (opens && closes) {
+            if (inside)
+                return;  // only the first section of that name counts
+            inside = text == header;
+        } else if (inside && !opens && !closes) {
+            target.push_back(text);
+        }
+    }
+}
+
 std::optional<std::string> ReadProfileString(const std::string& nativePath, std::string_view section,
                                              std::string_view ident)
 {

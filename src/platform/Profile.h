@@ -29,6 +29,11 @@ std::optional<std::string> ProfileLookup(std::string_view content, std::string_v
 std::string ProfileUpdate(std::string_view content, std::string_view section, std::string_view ident,
                           std::string_view value);
 
+// Appends the raw lines of the first section whose header line is exactly
+// "[section]" (case and blanks count): no empty lines, none that begins with "["
+// or ends with "]"; the next header ends the scan.
+void SectionLines(std::string_view content, std::string_view section, std::vector<std::string>& target);
+
 // The same on files (native paths). A missing or unreadable file reads as empty;
 // the write is atomic (see UpdateFile) and false when the file cannot be written.
 std::optional<std::string> ReadProfileString(const std::string& nativePath, std::string_view section,

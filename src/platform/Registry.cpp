@@ -183,14 +183,24 @@ std::optional<ValueLine> readValueLine(std::string_view line)
     return result;
 }
 
-// A hex value written over several lines: each but the last ends in "\".
-bool continues(std::string_view logical)
+// A hex value may go on over several lines, each but the last ending in "\".
+bool isHexValueLine(std::string_view line)
 {
-    logical = trimRight(logical);
-    if (logical.empty() || logical.back() != '\\')
+    line = trimLeft(line);
+    if (line.empty() || (line.front() != '"' && line.front() != '@'))
         return false;
-    const auto eq = logical.find("=");
-    return eq != std::string_view::npos && startsWithNoCase(trimLeft(logical.substr(eq + 1)), "hex");
+    const auto eq = line.find('=');
+    return eq != std::string_view::npos && startsWithNoCase(trimLeft(line.substr(eq + 1)), "hex");
+}
+
+// Drops the trailing "\" (and blanks) of a continued line; false when there is none.
+bool cutContinuation(std::string& logical)
+{
+    const std::size_t kept = trimRight(logical).size();
+    if (kept == 0 || logical[kept - 1] != '\\')
+        return false;
+    logical.resize(kept - 1);
+    return true;
 }
 
 std::string escape(std::string_view text)
@@ -272,18 +282,21 @@ RegistryDocument RegistryDocument::Parse(std::string_view text)
         Line line;
         line.raw = lines[i].text;
         std::string logical = lines[i].text;
-        while (continues(logical) && i + 1 < lines.size()) {
-            logical = std::string(trimRight(logical));
-            logical.pop_back();
-            line.raw += lines[i].end + lines[i + 1].text;
-            logical += trimLeft(lines[++i].text);
+        if (isHexValueLine(logical)) {
+            while (i + 1 < lines.size() && cutContinuation(logical)) {
+                line.raw += lines[i].end;
+                line.raw += lines[i + 1].text;
+                logical += trimLeft(lines[++i].text);
+            }
         }
         const std::string_view trimmed = trimRight(trimLeft(logical));
         if (!trimmed.empty() && trimmed.front() == '[') {
             const auto close = trimmed.rfind(']');
-            if (close != std::string_view::npos && close > 1 && trimmed[1] != '-') {
+            if (close != std::string_view::npos && close > 1) {
+                // A deletion "[-key]" names no key but still ends the block above it.
                 line.kind = Kind::Header;
-                line.key = std::string(trimmed.substr(1, close - 1));
+                if (trimmed[1] != '-')
+                    line.key = std::string(trimmed.substr(1, close - 1));
             }
         } else if (auto value = readValueLine(logical)) {
             line.kind = Kind::Value;
@@ -341,13 +354,17 @@ bool RegistryDocument::CreateKey(std::string_view key)
 {
     if (!ValidKey(key))
         return false;
-    if (KeyExists(key))
-        return true;
+    if (!KeyExists(key))
+        appendHeader(key);
+    return true;
+}
+
+void RegistryDocument::appendHeader(std::string_view key)
+{
     if (!FLines.empty() && !trimLeft(FLines.back().raw).empty())
         FLines.push_back(Line{});
     FLines.push_back(Line{Kind::Header, "[" + std::string(key) + "]", std::string(key), {}, {}});
     FLines.push_back(Line{});
-    return true;
 }
 
 std::size_t RegistryDocument::findValue(std::string_view key, std::string_view name) const
@@ -383,9 +400,14 @@ bool RegistryDocument::SetValue(std::string_view key, std::string_view name, con
         return true;
     }
     // After the last line of the key's first block, before its trailing blank lines.
+    // A key that exists only through its subkeys gets a block of its own.
     std::size_t header = 0;
-    while (!(FLines[header].kind == Kind::Header && sameName(FLines[header].key, key)))
+    while (header < FLines.size() && !(FLines[header].kind == Kind::Header && sameName(FLines[header].key, key)))
         ++header;
+    if (header == FLines.size()) {
+        appendHeader(key);
+        header = FLines.size() - 2;
+    }
     std::size_t last = header;
     for (std::size_t i = header + 1; i < FLines.size() && FLines[i].kind != Kind::Header; ++i)
         if (!trimLeft(FLines[i].raw).empty())

@@ -61,6 +61,7 @@ private:
     std::vector<Line> FLines;
 
     std::size_t findValue(std::string_view key, std::string_view name) const;
+    void appendHeader(std::string_view key);
 };
 
 // The file behind HKEY_CURRENT_USER: ConfigDir() + "registry.reg", Windows-1251.

@@ -1,6 +1,7 @@
 #include "Services.h"
 
 #include "Cp1251.h"
+#include "SdlSoundPlayer.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -52,11 +53,6 @@ private:
     }
 };
 
-class SilentPlayer final : public ISoundPlayer {
-public:
-    bool play(const std::string&, bool) override { return false; }
-};
-
 class DesktopShell final : public IShell {
 public:
     void open(const std::string& target) override
@@ -85,7 +81,7 @@ struct Installed {
 Installed& installed()
 {
     static QtDialogs dialogs;
-    static SilentPlayer sound;
+    static SdlSoundPlayer sound;
     static DesktopShell shell;
     static SystemClock clock;
     static Installed current{&dialogs, &sound, &shell, &clock};

@@ -17,11 +17,6 @@ std::string nativeIniPath(const std::string& fileName)
     return platform::NativePath(fileName);
 }
 
-bool isSectionHeader(const std::string& line)
-{
-    return !line.empty() && line.front() == '[' && line.back() == ']';
-}
-
 }  // namespace
 
 void IniWriteStr(const std::string& fileName, const std::string& section, const std::string& ident,
@@ -61,18 +56,5 @@ void IniReadSectionLines(const std::string& fileName, const std::string& section
     const auto content = platform::ReadWholeFile(nativeIniPath(fileName));
     if (!content)
         throw platform::Error("Cannot open file " + fileName);
-    const std::string header = "[" + section + "]";
-    bool inside = false;
-    for (const platform::TextLine& line : platform::SplitTextLines(*content)) {
-        const std::string& text = line.text;
-        if (text.empty())
-            continue;
-        if (isSectionHeader(text)) {
-            if (inside)
-                return;  // only the first section of that name counts
-            inside = text == header;
-        } else if (inside && text.front() != '[' && text.back() != ']') {
-            target.push_back(text);
-        }
-    }
+    platform::SectionLines(*content, section, target);
 }

@@ -1,0 +1,106 @@
+#include "SdlSoundPlayer.h"
+
+#include "Cp1251.h"
+#include "Paths.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+// SDL's dummy driver plays in real time without a sound card.
+class SdlSoundPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 0); }
+};
+
+void put16(std::ofstream& out, std::uint16_t v) { out.put(char(v & 0xFF)).put(char(v >> 8)); }
+void put32(std::ofstream& out, std::uint32_t v)
+{
+    put16(out, std::uint16_t(v & 0xFFFF));
+    put16(out, std::uint16_t(v >> 16));
+}
+
+// A mono 16-bit PCM tone of the given length.
+std::string writeWave(const QTemporaryDir& dir, const char* name, int milliseconds)
+{
+    const std::string path = platform::ToCp1251(dir.path()) + "/" + name;
+    const std::uint32_t rate = 22050;
+    const std::uint32_t samples = rate * std::uint32_t(milliseconds) / 1000;
+    std::ofstream out(platform::NativePath(path), std::ios::binary);
+    out << "RIFF";
+    put32(out, 36 + samples * 2);
+    out << "WAVEfmt ";
+    put32(out, 16);
+    put16(out, 1);
+    put16(out, 1);
+    put32(out, rate);
+    put32(out, rate * 2);
+    put16(out, 2);
+    put16(out, 16);
+    out << "data";
+    put32(out, samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        put16(out, (i / 25) % 2 ? 0x2000 : 0xE000);
+    return path;
+}
+
+}  // namespace
+
+TEST_F(SdlSoundPlayerTest, SyncReturnsAfterTheEndAndNewSoundStopsTheOld)
+{
+    QTemporaryDir dir;
+    const std::string longSound = writeWave(dir, "long.wav", 5000);
+    const std::string shortSound = writeWave(dir, "Короткий.wav", 100);
+    platform::SdlSoundPlayer player;
+
+    ASSERT_TRUE(player.play(longSound, false));
+    EXPECT_TRUE(player.playing());  // async: still playing when the call returns
+
+    // The short sound replaces the long one; once it has ended nothing plays,
+    // so the long one was stopped rather than queued or mixed.
+    ASSERT_TRUE(player.play(shortSound, true));
+    EXPECT_FALSE(player.playing());
+}
+
+TEST_F(SdlSoundPlayerTest, UnplayableFilesAreRefused)
+{
+    QTemporaryDir dir;
+    const std::string garbage = platform::ToCp1251(dir.path()) + "/garbage.wav";
+    std::ofstream(garbage, std::ios::binary) << "RIFF this is not a wave at all";
+    const std::string good = writeWave(dir, "good.wav", 3000);
+    platform::SdlSoundPlayer player;
+
+    EXPECT_FALSE(player.play(platform::ToCp1251(dir.path()) + "/missing.wav", true));
+    EXPECT_FALSE(player.play(garbage, false));
+    EXPECT_FALSE(player.playing());
+
+    // A refused file leaves the current sound alone.
+    ASSERT_TRUE(player.play(good, false));
+    EXPECT_FALSE(player.play(garbage, false));
+    EXPECT_TRUE(player.playing());
+}
+
+TEST_F(SdlSoundPlayerTest, WithoutAudioDeviceEverySoundIsRefused)
+{
+    QTemporaryDir dir;
+    const std::string good = writeWave(dir, "good.wav", 100);
+    const char* saved = std::getenv("SDL_AUDIODRIVER");
+    const std::string previous = saved ? saved : "";
+    setenv("SDL_AUDIODRIVER", "no-such-device", 1);
+    {
+        platform::SdlSoundPlayer player;
+        EXPECT_FALSE(player.play(good, true));
+        EXPECT_FALSE(player.play(good, false));
+        EXPECT_FALSE(player.playing());
+    }
+    if (saved)
+        setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+}
