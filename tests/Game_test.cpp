@@ -144,6 +144,8 @@ protected:
 
     static std::string status(const char* utf8) { return "status:" + cp(utf8); }
     static std::string sound(const char* name) { return std::string("sound:") + name; }
+    // The name prompt after a won game starts with the registered owner's name.
+    std::string namePrompt() const { return "input:" + form->Game.PlayerName; }
 
     bool idleScreen() const
     {
@@ -348,7 +350,7 @@ TEST_F(GameWindow, WonLetterByLetter)
         sound("click_1"), "status:", status("  Есть такая буква ! Ш"), sound("Prelestn"),
         status("Поощрение: премия 100 баллов!"), sound("Slovo"),
         sound("click_1"), "status:", status("  Есть такая буква ! А"), sound("Prelestn"),
-        "message:" + cp("Игра окончена, Вы выиграли!"), sound("Povezlo"), "message closed", "best players",
+        "message:" + cp("Игра окончена, Вы выиграли!"), sound("Povezlo"), "message closed", "best players", sound("kto-tam"), namePrompt(),
         "status:",
     };
     EXPECT_EQ(seen(), expected);
@@ -362,11 +364,11 @@ TEST_F(GameWindow, TheRunBonusOfTheLastLetterComesBeforeTheWin)
 {
     TForm1& f = play("кот");
     tapAll({"К", "О", "Т"});
-    const Events tail(journal.end() - 10, journal.end());
+    const Events tail(journal.end() - 12, journal.end());
     const Events expected = {
         status("  Есть такая буква ! Т"), sound("Prelestn"), status("Поощрение: премия 100 баллов!"),
         sound("Slovo"), "redraw", "message:" + cp("Игра окончена, Вы выиграли!"), sound("Povezlo"),
-        "message closed", "best players", "status:",
+        "message closed", "best players", sound("kto-tam"), namePrompt(), "status:",
     };
     EXPECT_EQ(tail, expected);
     EXPECT_EQ(f.Game.Score, 130);
@@ -382,7 +384,7 @@ TEST_F(GameWindow, WonByNamingTheWord)
     const Events expected = {
         sound("Meste"), "input:" + cp("К**К*"), sound("Chto"), sound("Opiat"),
         status("Слово названо правильно: премия 75 баллов!"), "message:" + cp("Игра окончена, Вы выиграли!"),
-        sound("Povezlo"), "message closed", "best players", "status:",
+        sound("Povezlo"), "message closed", "best players", sound("kto-tam"), namePrompt(), "status:",
     };
     EXPECT_EQ(seen(), expected);
     EXPECT_EQ(f.Game.Score, 10 + 75);

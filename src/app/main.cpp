@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "Cp1251.h"
 #include "Game.h"
+#include "master.h"
 #include "Zt_tools.h"
 
 #include <QDir>
@@ -40,7 +41,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(programIcon());
 
     TForm1 form;
-    // The best-players window instance is created here, hidden.
+    TBestUser BestUser(&form);  // never shown: every showing of a table makes its own
 
     if (form.TerminateRequested())
         return 0;

@@ -1,0 +1,134 @@
+// The best-players commands of the main window: entering a won game and the two
+// menu commands, with the table window inspected while it is up.
+#include "Game.h"
+
+#include "BestTable.h"
+#include "Cp1251.h"
+#include "Fakes.h"
+#include "Paths.h"
+#include "Zt_Ini.h"
+#include "Zt_Regis.h"
+#include "Zt_tools.h"
+#include "master.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class GameBest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    FakeServices fakes;
+    std::unique_ptr<TForm1> form;
+    QString shownTitle;
+    QString shownFirstRow;
+
+    void SetUp() override
+    {
+        QFile::remove(platform::FromCp1251(platform::ConfigDir() + "registry.reg"));
+        platform::SetProgramDirForTesting(platform::ToCp1251(dir.path()) + "/");
+        QFile dll(dir.filePath(QStringLiteral("brinmor.dll")));
+        ASSERT_TRUE(dll.open(QIODevice::WriteOnly));
+        dll.write("MZ");
+        dll.close();
+        form = std::make_unique<TForm1>();
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        platform::SetProgramDirForTesting(std::string());
+    }
+
+    // Records the title and first row of the table window, then closes it.
+    void watchTableWindow()
+    {
+        QTimer::singleShot(0, [this] {
+            auto* window = qobject_cast<TBestUser*>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr);
+            shownTitle = window->Label2->text();
+            const QTreeWidgetItem* first = window->ListView1->topLevelItem(0);
+            shownFirstRow = first->text(0) + QLatin1Char('|') + first->text(1) + QLatin1Char('|') + first->text(2);
+            window->close();
+        });
+    }
+
+    std::string storedEntry(const std::string& key, int rank) const
+    {
+        const std::string ini = platform::ToCp1251(dir.path()) + "/brinmor.ini";
+        return ScrambleText(IniReadStr(ini, key, std::to_string(rank), ""), kScrambleKey);
+    }
+};
+
+TEST_F(GameBest, AWonGameAsksTheNameAndEntersItsRating)
+{
+    RegWriteInt(kGameSection, "Классика"_cp, 5, kGameKeyPath);
+    form->Game = TGameState{};
+    form->Game.Score = 35;
+    form->Game.ElapsedSeconds = 4;
+    form->Game.PlayerName = "  Вася "_cp;
+    watchTableWindow();
+    form->Mastermen();
+
+    EXPECT_EQ(fakes.sound.names(), std::vector<std::string>{"kto-tam"});
+    ASSERT_EQ(fakes.dialogs.prompts.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.prompts[0], "Вася"_cp);
+    EXPECT_EQ(form->Game.PlayerName, "Вася"_cp);
+    EXPECT_EQ(shownTitle, QStringLiteral("Классическая игра - 5 букв"));
+    EXPECT_EQ(shownFirstRow, QStringLiteral("000875|Вася|15.12.2026"));
+    EXPECT_EQ(storedEntry("- 5", 0), PadRight("000875 Вася"_cp, 32, ' ') + " 15.12.2026");
+}
+
+TEST_F(GameBest, TheTypedNameIsKeptAsTypedAndCancelKeepsTheStart)
+{
+    struct Case {
+        FakeDialogs::Input answer;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{true, " Петя ", true}, " Петя "},
+        {{true, "", true}, ""},
+        {{false, "ignored", true}, "Вася"},
+    };
+    for (const Case& c : cases) {
+        form->Game.PlayerName = " Вася"_cp;
+        FakeDialogs::Input answer = c.answer;
+        answer.typed = operator""_cp(answer.typed.c_str(), answer.typed.size());
+        fakes.dialogs.answers.push_back(answer);
+        watchTableWindow();
+        form->Mastermen();
+        EXPECT_EQ(form->Game.PlayerName, operator""_cp(c.expected, std::strlen(c.expected)));
+    }
+}
+
+TEST_F(GameBest, MenuCommandsShowTheTableOfTheirMode)
+{
+    RegWriteInt(kGameSection, "Уровень"_cp, 2, kGameKeyPath);
+    RegWriteInt(kGameSection, "Классика"_cp, 98, kGameKeyPath);
+    form->U4->setChecked(true);
+    form->Game.ClassicMode = true;  // the last game played does not matter
+
+    watchTableWindow();
+    form->N21Click();
+    EXPECT_EQ(shownTitle, QStringLiteral("Студент со шпаргалгой"));
+    EXPECT_EQ(shownFirstRow, QStringLiteral("000000||"));
+    EXPECT_EQ(storedEntry("21", 9), "000000 " + std::string(25, ' ') + " ");
+
+    watchTableWindow();
+    form->N110Click();
+    EXPECT_EQ(shownTitle, QStringLiteral("Классическая игра {разносортица}"));
+    EXPECT_EQ(storedEntry("- 98", 0).size(), 33u);
+    EXPECT_TRUE(fakes.dialogs.prompts.empty());
+}
+
+}  // namespace
