@@ -18,11 +18,19 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 
 namespace {
 
 const char* const kChildFlag = "--first-paint-child";
+
+long long processCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
 
 long long nowNs()
 {
@@ -31,7 +39,9 @@ long long nowNs()
         .count();
 }
 
-// Reports the moment the main window has painted for the first time.
+// Reports the moment the main window has painted for the first time, and the
+// processor time the child spent to get there (a figure a busy machine cannot
+// stretch).
 class FirstPaint : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -41,7 +51,7 @@ public:
             QMetaObject::invokeMethod(
                 qApp,
                 [] {
-                    std::cout << nowNs() << std::endl;
+                    std::cout << nowNs() << ' ' << processCpuNs() << std::endl;
                     QCoreApplication::exit(0);
                 },
                 Qt::QueuedConnection);
@@ -64,6 +74,7 @@ int runChild(int argc, char** argv)
 void BM_StartToFirstPaint(benchmark::State& state)
 {
     const QString self = QCoreApplication::applicationFilePath();
+    double cpuMs = 0;
     for (auto _ : state) {
         QProcess child;
         const long long started = nowNs();
@@ -72,9 +83,15 @@ void BM_StartToFirstPaint(benchmark::State& state)
             state.SkipWithError("the window did not paint");
             break;
         }
-        const long long painted = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toLongLong();
-        state.SetIterationTime(double(painted - started) / 1e9);
+        const QStringList report = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(u' ');
+        if (report.size() != 2) {
+            state.SkipWithError("the child reported nothing");
+            break;
+        }
+        state.SetIterationTime(double(report[0].toLongLong() - started) / 1e9);
+        cpuMs += double(report[1].toLongLong()) / 1e6;
     }
+    state.counters["child_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

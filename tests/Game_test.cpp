@@ -6,6 +6,7 @@
 #include "Fakes.h"
 #include "GradBtn.h"
 #include "Paths.h"
+#include "Registry.h"
 #include "RxGIFAnimator.h"
 #include "Zt_Regis.h"
 #include "Zt_Title.h"
@@ -589,6 +590,20 @@ TEST_F(GameWindow, HomePageAndMailGoToTheShell)
     f.N19Click();
     EXPECT_EQ(fakes.shell.opened,
               (Events{"http://zemtak.example/brinmor.html", "mailto:brinmor@zemtak.example?subject=" + cp("Тарквиль")}));
+}
+
+TEST_F(GameWindow, StoredHomePageAndMailAddressWin)
+{
+    const std::string key = "HKEY_CURRENT_USER\\SoftWare\\Zemtak\\Brinmor";
+    platform::WriteUserValue(key, "HomePage", platform::RegValue::String("https://example.org/game"));
+    platform::WriteUserValue(key, "MailTo", platform::RegValue::String("player@example.org"));
+    TForm1& f = open();
+    EXPECT_EQ(f.N18->toolTip(), QStringLiteral("https://example.org/game"));
+    EXPECT_EQ(f.N19->toolTip(), QStringLiteral("player@example.org"));
+    f.N18Click();
+    f.N19Click();
+    EXPECT_EQ(fakes.shell.opened,
+              (Events{"https://example.org/game", "mailto:player@example.org?subject=" + cp("Тарквиль")}));
 }
 
 TEST_F(GameWindow, AboutBoxNamesTheGame)

@@ -114,6 +114,19 @@ void TForm1::createControls()
     RxGIF->SetAnimate(true);
     RxGIF->LoadFromFile(ExeDir() + "logo.gif");
 
+    createTextControls(client);
+    createPanels(client);
+    createStatusBar();
+
+    FaqGlobal = new TZtStr(this);
+    FaqGlobal->setObjectName(QStringLiteral("FaqGlobal"));
+    FaqStr = new TZtStr(this);
+    FaqStr->setObjectName(QStringLiteral("FaqStr"));
+}
+
+// The masked word, the hangman picture, the banner picture and the question.
+void TForm1::createTextControls(QWidget* client)
+{
     Label1 = new QLabel(client);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(296, 227, 84, 27);
@@ -146,7 +159,10 @@ void TForm1::createControls()
     setColors(Memo1, Qt::black, QColor(0, 255, 0));
     setColors(Memo1->viewport(), Qt::black, QColor(0, 255, 0));
     Memo1->hide();
+}
 
+void TForm1::createPanels(QWidget* client)
+{
     ZtTitle1 = new TZtTitle(client);
     ZtTitle1->setObjectName(QStringLiteral("ZtTitle1"));
     ZtTitle1->setGeometry(5, 84, 85, 282);
@@ -160,7 +176,10 @@ void TForm1::createControls()
     setColors(Panel2, Qt::black, QColor(0, 255, 0));
     createKeyboard();
     Panel2->hide();
+}
 
+void TForm1::createStatusBar()
+{
     Status = new QStatusBar(this);
     Status->setObjectName(QStringLiteral("Status"));
     Status->setSizeGripEnabled(false);
@@ -174,11 +193,6 @@ void TForm1::createControls()
     FStatusPanel = new QLabel(Status);
     Status->addWidget(FStatusPanel, 1);
     setStatusBar(Status);
-
-    FaqGlobal = new TZtStr(this);
-    FaqGlobal->setObjectName(QStringLiteral("FaqGlobal"));
-    FaqStr = new TZtStr(this);
-    FaqStr->setObjectName(QStringLiteral("FaqStr"));
 }
 
 void TForm1::createTimers()

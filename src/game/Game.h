@@ -155,6 +155,9 @@ protected:
 private:
     void FormCreate();
     void createControls();
+    void createTextControls(QWidget* client);
+    void createPanels(QWidget* client);
+    void createStatusBar();
     void createKeyboard();
     void createMenu();
     void createTimers();
