@@ -274,7 +274,21 @@ def draw_stage(stage):
         steps[i]()
     if stage > 5:
         draw_noose_on_neck(c, f)
-    return c.finish().filter(ImageFilter.UnsharpMask(radius=1, percent=40, threshold=2))
+    image = c.finish().filter(ImageFilter.UnsharpMask(radius=1, percent=40, threshold=2))
+    fade_ground(image)
+    return image
+
+
+def fade_ground(image):
+    """Lets the grass die away at the right edge, where the window goes on black."""
+    px = image.load()
+    start = WIDTH - 26
+    for y in range(GROUND_Y - 18, HEIGHT):
+        for x in range(start, WIDTH):
+            k = 1.0 - (x - start) / (WIDTH - start - 1)
+            r, g, b = px[x, y]
+            if g > r + 20:  # grass only; the scaffold's wood stays as drawn
+                px[x, y] = (round(r * k), round(g * k), round(b * k))
 
 
 def main(argv):
