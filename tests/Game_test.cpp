@@ -629,6 +629,8 @@ TEST_F(GameWindow, TypedLettersClickTheirButtons)
     const std::size_t sounds = fakes.sound.played.size();
     typeText(&f, QStringLiteral("k1 -"));                        // no button carries these
     QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("о"), true);
+    QApplication::sendEvent(&f, &held);
     EXPECT_EQ(f.Game.Score, score);
     EXPECT_EQ(fakes.sound.played.size(), sounds);
 

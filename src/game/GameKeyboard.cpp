@@ -133,8 +133,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     auto* widget = static_cast<QWidget*>(watched);
     auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers chords = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    // A held key repeats; a pointer cannot, so neither does typing.
     if (widget->window() == this && GameScreenUp() && !QApplication::activeModalWidget() &&
-        !(key->modifiers() & chords) && typeLetter(key->text()))
+        !(key->modifiers() & chords) && !key->isAutoRepeat() && typeLetter(key->text()))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }
