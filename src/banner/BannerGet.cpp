@@ -1,0 +1,263 @@
+#include "BannerGet.h"
+
+#include "Cp1251.h"
+#include "Paths.h"
+#include "RxGIFAnimator.h"
+#include "Services.h"
+#include "Zt_Ini.h"
+#include "Zt_Regis.h"
+#include "Zt_tools.h"
+#include "ubannerfrm.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const std::string kStateFile = "temp.ini";
+const std::string kSection = "banner";
+// The stamp is written and read in this one form, whatever the locale.
+const QString kStampFormat = QStringLiteral("dd.MM.yyyy");
+constexpr int kRefreshDays = 7;
+
+QString LocalPath(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(platform::NativePath(path)));
+}
+
+bool FileExists(const std::string& path)
+{
+    return QFileInfo(LocalPath(path)).isFile();
+}
+
+// Blanks and control characters off both ends.
+std::string Trim(const std::string& text)
+{
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && static_cast<unsigned char>(text[first]) <= ' ')
+        ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ')
+        --last;
+    return text.substr(first, last - first);
+}
+
+// The link part of a hint "link#text".
+std::string HintLink(const std::string& hint)
+{
+    const std::size_t hash = hint.find('#');
+    return hash == std::string::npos ? std::string() : hint.substr(0, hash);
+}
+
+std::string ConfiguredSite()
+{
+    const std::string site = RegReadValueText(RegRoot::CurrentUser, kGameKeyPath + "\\" + kGameSection, "BannerSite");
+    if (site.empty() || site == "?" || site == "!Ошибка"_cp)
+        return kDefaultBannerSite;
+    // File names are appended to the site directly.
+    return site.back() == '/' ? site : site + "/";
+}
+
+}  // namespace
+
+std::string UrlFileName(const std::string& url)
+{
+    const std::size_t slash = url.rfind('/');
+    const std::string name = slash == std::string::npos ? url : url.substr(slash + 1);
+    if (name.find('\\') != std::string::npos || name.find(':') != std::string::npos || name == "." || name == "..")
+        return {};
+    return name;
+}
+
+std::string TztBanner::FileType(const std::string& fileName)
+{
+    const std::size_t dot = fileName.find('.');
+    const std::string rest = dot == std::string::npos ? fileName : fileName.substr(dot + 1);
+    return platform::UpperCase(rest.substr(0, 3));
+}
+
+TztBanner::TztBanner(QObject* owner) : QObject(owner)
+{
+    FWorkDir = platform::WindowsDir();
+    FWebSite = ConfiguredSite();
+    FImageURL = FWebSite + "banner/zt88x31x2.gif";
+    FFileName = FWorkDir + "banner.tmp";
+    FBannerFrm = new TLqBannerFrm;
+    FBannerFrm->SetLink(FWebSite);
+}
+
+TztBanner::~TztBanner()
+{
+    StopFetch();
+    if (FBannerFrm) {
+        FBannerFrm->hide();
+        FBannerFrm->deleteLater();
+    }
+}
+
+void TztBanner::SetRxGifAnimator(TRxGIFAnimator* control)
+{
+    if (FRxGifAnimator == control)
+        return;
+    FRxGifAnimator = control;
+    if (!control)
+        return;
+    control->setCursor(Qt::PointingHandCursor);
+    disconnect(control, &TRxGIFAnimator::Click, nullptr, nullptr);
+    connect(control, &TRxGIFAnimator::Click, this, &TztBanner::AnimatorClick);
+    control->hide();
+}
+
+void TztBanner::ReadLinks()
+{
+    FLinksStr.clear();
+    IniReadSectionLines(FWorkDir + FIniFile, kSection, FLinksStr);
+}
+
+void TztBanner::NextBanner()
+{
+    const std::string listFile = FWorkDir + FIniFile;
+    if (FLinksStr.empty() && FileExists(listFile))
+        ReadLinks();
+    FActive = true;
+
+    // The stamp is the day of the previous call, not of the last download.
+    const QDate today = platform::Clock().today();
+    QDate stamp = QDate::fromString(
+        platform::FromCp1251(IniReadStr(kStateFile, kSection, "дата"_cp, "")), kStampFormat);
+    if (!stamp.isValid())
+        stamp = today;
+    IniWriteStr(kStateFile, kSection, "дата"_cp, platform::ToCp1251(today.toString(kStampFormat)));
+
+    if (!FileExists(listFile) || stamp.daysTo(today) > kRefreshDays) {
+        FImageURL = FWebSite + FIniFile;
+        FBannerFile = FIniFile;
+        StartFetch();
+        return;
+    }
+    if (FLinksStr.empty()) {
+        FActive = false;  // a list without entries: nothing to show
+        return;
+    }
+    ChooseEntry();
+    FBannerFile = UrlFileName(FImageURL);
+    if (Trim(FBannerFile).empty()) {
+        FActive = false;  // nothing to fetch; the next call moves on
+        return;
+    }
+    if (FileExists(FWorkDir + FBannerFile))
+        LoadBannerFile(false);
+    else
+        StartFetch();
+}
+
+// Moves "номер" to the next entry, wrapping at the end of the list, and takes
+// that entry's picture URL and hint.
+void TztBanner::ChooseEntry()
+{
+    std::int32_t n = IniReadInt(kStateFile, kSection, "номер"_cp, 0);
+    // A stored number outside the list (it shrank, or the file was edited) starts over.
+    n = (n < 0 || n >= std::int32_t(FLinksStr.size()) - 1) ? 0 : n + 1;
+    IniWriteInt(kStateFile, kSection, "номер"_cp, n);
+
+    const std::string& entry = FLinksStr[std::size_t(n)];
+    const std::size_t bar = entry.find('|');
+    if (bar == std::string::npos) {
+        FImageURL.clear();
+        FRxGifHint = Trim(entry);
+    } else {
+        FImageURL = Trim(entry.substr(0, bar));
+        FRxGifHint = Trim(entry.substr(bar + 1));
+    }
+}
+
+void TztBanner::StartFetch()
+{
+    if (FThread)
+        return;
+    FThread = TztBannerThread::Start(FImageURL, FFileName, [this](TztBannerThread& sender) { FetchDone(sender); },
+                                     FPort);
+}
+
+void TztBanner::StopFetch()
+{
+    if (!FThread)
+        return;
+    FThread->Terminate();
+    FThread->SetOnTerminate(nullptr);
+    FThread.reset();
+}
+
+void TztBanner::FetchDone(TztBannerThread& sender)
+{
+    // Dropped first, so that the thread object can go whatever loading does.
+    FThread.reset();
+    // A failed fetch leaves Active set: the cycle rests until the next start.
+    if (sender.Success())
+        LoadBannerFile(true);
+}
+
+void TztBanner::LoadBannerFile(bool fromTemp)
+{
+    const std::string type = FileType(FBannerFile);
+    const std::string target = FWorkDir + FBannerFile;
+    if (fromTemp)
+        CopyFileTo(FFileName, target);  // reports its own failure; loading goes on
+
+    if (type == "GIF") {
+        TRxGIFAnimator* control = FRxGifAnimator;
+        if (!control)
+            return;
+        control->SetAutoSize(true);
+        control->SetAnimate(false);
+        if (control->LoadFromFile(target)) {
+            control->SetHint(FRxGifHint);
+            control->SetAnimate(true);
+            control->repaint();
+        } else {
+            // Unreadable: forget it, so that its next turn fetches it again.
+            control->Clear();
+            QFile::remove(LocalPath(target));
+            control->SetHint("");
+        }
+        FActive = false;
+        ShowBanner();
+    } else if (type == "INI") {
+        ReadLinks();
+        FActive = false;
+    }
+    // Any other type is kept on disk but not used, and the cycle rests.
+}
+
+void TztBanner::ShowBanner()
+{
+    TRxGIFAnimator* control = FRxGifAnimator;
+    if (!control || !FBannerFrm)
+        return;
+    if (control->width() > FMaxBannerWidth || control->height() > FMaxBannerHeight) {
+        FBannerFrm->hide();
+        control->hide();
+        return;
+    }
+    if (!FBForm) {
+        FBannerFrm->hide();
+        control->show();
+        return;
+    }
+    FBannerFrm->Banner->Assign(*control);
+    FBannerFrm->resize(control->width() + 10, control->height());
+    FBannerFrm->Banner->SetHint(FRxGifHint);
+    FBannerFrm->SetLink(HintLink(FRxGifHint));
+    FBannerFrm->repaint();
+    control->hide();
+    if (!FBannerFrm->isVisible()) {
+        FBannerFrm->show();
+        FBannerFrm->activateWindow();
+    }
+}
+
+void TztBanner::AnimatorClick()
+{
+    OpenBannerLink(HintLink(FRxGifHint));
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "BannerThread.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TLqBannerFrm;
+class TRxGIFAnimator;
+
+// The file name at the end of a URL: the text after its last "/". Only a plain
+// name is accepted, since it names a file directly inside the working
+// directory: one holding "\" or ":", or "." or "..", gives "".
+std::string UrlFileName(const std::string& url);
+
+// The banner server used when the settings name none.
+inline const std::string kDefaultBannerSite = "http://banner.zemtak.example/";
+
+// Runs the advertising banner cycle for its host window: fetches the link list
+// and the pictures in the background, keeps them in WorkDir, and shows one
+// banner per NextBanner call in the floating window (or in the host's picture
+// control). The host calls NextBanner only while Active is false.
+class TztBanner : public QObject {
+    Q_OBJECT
+public:
+    explicit TztBanner(QObject* owner = nullptr);
+    ~TztBanner() override;
+
+    TRxGIFAnimator* RxGifAnimator() const { return FRxGifAnimator; }
+    // Takes over the host's control: hint on, hand cursor, click opens the
+    // banner's link (replacing the host's own click handlers), hidden.
+    void SetRxGifAnimator(TRxGIFAnimator* control);
+
+    bool BForm() const { return FBForm; }
+    void SetBForm(bool value) { FBForm = value; }
+    // Must end with a path separator: file names are appended directly.
+    const std::string& WorkDir() const { return FWorkDir; }
+    void SetWorkDir(const std::string& value) { FWorkDir = value; }
+    const std::string& IniFile() const { return FIniFile; }
+    void SetIniFile(const std::string& value) { FIniFile = value; }
+    // Link, "#", text.
+    const std::string& RxGifHint() const { return FRxGifHint; }
+    void SetRxGifHint(const std::string& value) { FRxGifHint = value; }
+    const std::string& WebSite() const { return FWebSite; }
+    void SetWebSite(const std::string& value) { FWebSite = value; }
+    const std::string& ImageURL() const { return FImageURL; }
+    void SetImageURL(const std::string& value) { FImageURL = value; }
+    const std::string& FileName() const { return FFileName; }
+    void SetFileName(const std::string& value) { FFileName = value; }
+    bool Active() const { return FActive; }
+    void SetActive(bool value) { FActive = value; }
+    // The component's own list of entries, filled in place.
+    std::vector<std::string>& LinksStr() { return FLinksStr; }
+    const std::vector<std::string>& LinksStr() const { return FLinksStr; }
+    std::int32_t MaxBannerWidth() const { return FMaxBannerWidth; }
+    void SetMaxBannerWidth(std::int32_t value) { FMaxBannerWidth = value; }
+    std::int32_t MaxBannerHeight() const { return FMaxBannerHeight; }
+    void SetMaxBannerHeight(std::int32_t value) { FMaxBannerHeight = value; }
+
+    // One step of the cycle; a fetch it starts completes later.
+    void NextBanner();
+
+    TLqBannerFrm* BannerFrm() const { return FBannerFrm; }
+    // The file in hand: the last segment of the URL being fetched or shown.
+    const std::string& BannerFile() const { return FBannerFile; }
+    bool Fetching() const { return FThread != nullptr; }
+    // The program always fetches from port 80; tests use their own server.
+    void SetFetchPortForTesting(int port) { FPort = port; }
+
+    // "GIF", "INI", ...: the first three characters after the first "." of a
+    // file name (of the name itself without "."), in upper case.
+    static std::string FileType(const std::string& fileName);
+
+private:
+    void StartFetch();
+    void StopFetch();
+    void FetchDone(TztBannerThread& sender);
+    void LoadBannerFile(bool fromTemp);
+    void ShowBanner();
+    void AnimatorClick();
+    void ReadLinks();
+    void ChooseEntry();
+
+    QPointer<TRxGIFAnimator> FRxGifAnimator;
+    bool FBForm = true;
+    std::string FWorkDir;
+    std::string FIniFile = "banner.ini";
+    std::string FRxGifHint;
+    std::string FWebSite;
+    std::string FImageURL;
+    std::string FFileName;
+    bool FActive = false;
+    std::vector<std::string> FLinksStr;
+    std::int32_t FMaxBannerWidth = 468;
+    std::int32_t FMaxBannerHeight = 100;
+
+    std::shared_ptr<TztBannerThread> FThread;
+    QPointer<TLqBannerFrm> FBannerFrm;
+    std::string FBannerFile;
+    int FPort = 80;
+};

@@ -1,0 +1,448 @@
+#include "BannerGet.h"
+
+#include "Cp1251.h"
+#include "Fakes.h"
+#include "LoopbackHttpServer.h"
+#include "Paths.h"
+#include "Registry.h"
+#include "RxGIFAnimator.h"
+#include "TinyGif.h"
+#include "Zt_Ini.h"
+#include "ubannerfrm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const std::string kDate = "дата"_cp;
+const std::string kNumber = "номер"_cp;
+
+std::string ReadAll(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return "<no file>";
+    const QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+void WriteAll(const std::string& path, const std::string& bytes)
+{
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes.data(), qint64(bytes.size()));
+}
+
+bool Exists(const std::string& path)
+{
+    return QFile::exists(QString::fromStdString(path));
+}
+
+std::string ListOf(std::initializer_list<std::string> entries)
+{
+    std::string text = "[banner]\r\n";
+    for (const std::string& entry : entries)
+        text += entry + "\r\n";
+    return text;
+}
+
+class BannerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"http_proxy", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
+            unsetenv(name);
+        ASSERT_TRUE(dir.isValid());
+        QFile::remove(QString::fromStdString(platform::WindowsDir() + "temp.ini"));
+        host.resize(300, 200);
+        animator = new TRxGIFAnimator(&host);
+        animator->setGeometry(5, 5, 88, 31);
+        host.show();
+        banner = std::make_unique<TztBanner>();
+        banner->SetWorkDir(work());
+        banner->SetWebSite("http://127.0.0.1/");
+        banner->SetFileName(work() + "banner.tmp");
+        banner->SetFetchPortForTesting(server.port());
+        banner->SetRxGifAnimator(animator);
+    }
+
+    void TearDown() override
+    {
+        banner.reset();
+        QTest::qWait(0);  // lets the released window go
+    }
+
+    std::string work() const { return dir.path().toStdString() + "/"; }
+
+    // One call of the host, and whatever fetch it started run to its end.
+    void step()
+    {
+        ASSERT_FALSE(banner->Active()) << "the host only calls while idle";
+        banner->NextBanner();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !banner->Fetching(); }, 5000));
+    }
+
+    // Three entries a, b, c with pictures of different widths on the server.
+    void serveThree()
+    {
+        server.setFile("/banner.ini", ListOf({"http://127.0.0.1/pics/a.gif | http://a.example/#Banner A",
+                                              "http://127.0.0.1/pics/b.gif|http://b.example/#Banner B",
+                                              "http://127.0.0.1/pics/c.gif|http://c.example/#Banner C"}));
+        server.setFile("/pics/a.gif", MakeGif(88, 31));
+        server.setFile("/pics/b.gif", MakeGif(100, 40));
+        server.setFile("/pics/c.gif", MakeGif(120, 50));
+    }
+
+    int storedNumber() const { return IniReadInt("temp.ini", "banner", kNumber, -99); }
+
+    FakeServices fakes;
+    LoopbackHttpServer server;
+    QTemporaryDir dir;
+    QWidget host;
+    TRxGIFAnimator* animator = nullptr;
+    std::unique_ptr<TztBanner> banner;
+};
+
+TEST(UrlFileName, LastSegmentWhenItIsAPlainName)
+{
+    struct Case {
+        const char* url;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"http://h/banner/zt88x31x2.gif", "zt88x31x2.gif"},
+        {"http://h/a/b/c.gif?x=1", "c.gif?x=1"},
+        {"c.gif", "c.gif"},
+        {"http://h/dir/", ""},
+        {"http://h/a\\b.gif", ""},
+        {"http://h/..\\..\\x.gif", ""},
+        {"http://h/..", ""},
+        {"http://h/.", ""},
+        {"http://h/c:x.gif", ""},
+        {"http://h/...gif", "...gif"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UrlFileName(c.url), c.name) << c.url;
+}
+
+TEST(FileType, FirstThreeCharactersAfterTheFirstDot)
+{
+    EXPECT_EQ(TztBanner::FileType("banner.ini"), "INI");
+    EXPECT_EQ(TztBanner::FileType("pic.GiF"), "GIF");
+    EXPECT_EQ(TztBanner::FileType("pic.gifs"), "GIF");
+    EXPECT_EQ(TztBanner::FileType("gif"), "GIF");
+    EXPECT_EQ(TztBanner::FileType("a.b.gif"), "B.G");
+    EXPECT_EQ(TztBanner::FileType("pic.png"), "PNG");
+}
+
+TEST(TztBannerDefaults, PropertiesStartWithTheirDefaults)
+{
+    FakeServices fakes;
+    TztBanner banner;
+    EXPECT_EQ(banner.RxGifAnimator(), nullptr);
+    EXPECT_TRUE(banner.BForm());
+    EXPECT_EQ(banner.WorkDir(), platform::WindowsDir());
+    EXPECT_EQ(banner.IniFile(), "banner.ini");
+    EXPECT_EQ(banner.RxGifHint(), "");
+    EXPECT_EQ(banner.WebSite(), kDefaultBannerSite);
+    EXPECT_EQ(banner.ImageURL(), kDefaultBannerSite + "banner/zt88x31x2.gif");
+    EXPECT_EQ(banner.FileName(), platform::WindowsDir() + "banner.tmp");
+    EXPECT_FALSE(banner.Active());
+    EXPECT_TRUE(banner.LinksStr().empty());
+    EXPECT_EQ(banner.MaxBannerWidth(), 468);
+    EXPECT_EQ(banner.MaxBannerHeight(), 100);
+    ASSERT_NE(banner.BannerFrm(), nullptr);
+    EXPECT_FALSE(banner.BannerFrm()->isVisible());
+    EXPECT_EQ(banner.BannerFrm()->Link(), kDefaultBannerSite);
+}
+
+TEST(TztBannerDefaults, WebSiteComesFromTheBannerSiteSetting)
+{
+    FakeServices fakes;
+    const std::string key = "HKEY_CURRENT_USER\\SoftWare\\Zemtak\\Brinmor";
+    ASSERT_EQ(platform::WriteUserValue(key, "BannerSite", platform::RegValue::String("http://127.0.0.1/ads")),
+              platform::RegWriteResult::Ok);
+    {
+        TztBanner banner;
+        EXPECT_EQ(banner.WebSite(), "http://127.0.0.1/ads/");
+        EXPECT_EQ(banner.ImageURL(), "http://127.0.0.1/ads/banner/zt88x31x2.gif");
+    }
+    ASSERT_EQ(platform::WriteUserValue(key, "BannerSite", platform::RegValue::String("")),
+              platform::RegWriteResult::Ok);
+    TztBanner banner;
+    EXPECT_EQ(banner.WebSite(), kDefaultBannerSite);
+}
+
+TEST_F(BannerTest, HostControlIsTakenOver)
+{
+    EXPECT_TRUE(animator->isHidden());
+    EXPECT_EQ(animator->cursor().shape(), Qt::PointingHandCursor);
+}
+
+// The first run with nothing cached: the list, then entries 1, 2, 0 fetched and
+// shown, then the same entries from the cache without any traffic.
+TEST_F(BannerTest, FirstRunFetchesListThenEachPictureOnce)
+{
+    serveThree();
+    step();
+    EXPECT_FALSE(banner->Active());
+    EXPECT_EQ(banner->LinksStr().size(), 3u);
+    EXPECT_TRUE(Exists(work() + "banner.ini"));
+    EXPECT_FALSE(banner->BannerFrm()->isVisible());
+
+    struct Shown {
+        const char* file;
+        int number;
+        QSize window;
+        const char* link;
+    };
+    const Shown cycle[] = {{"b.gif", 1, {110, 40}, "http://b.example/"},
+                           {"c.gif", 2, {130, 50}, "http://c.example/"},
+                           {"a.gif", 0, {98, 31}, "http://a.example/"}};
+    for (int round = 0; round < 2; ++round) {
+        for (const Shown& s : cycle) {
+            step();
+            EXPECT_FALSE(banner->Active()) << s.file;
+            EXPECT_EQ(banner->BannerFile(), s.file);
+            EXPECT_EQ(storedNumber(), s.number);
+            EXPECT_TRUE(Exists(work() + s.file));
+            TLqBannerFrm* frm = banner->BannerFrm();
+            EXPECT_TRUE(frm->isVisible()) << s.file;
+            EXPECT_EQ(frm->size(), s.window) << s.file;
+            EXPECT_EQ(frm->Link(), s.link);
+            EXPECT_TRUE(animator->isHidden());
+        }
+        if (round == 0) {
+            EXPECT_EQ(server.paths(), (std::vector<std::string>{"/banner.ini", "/pics/b.gif", "/pics/c.gif",
+                                                               "/pics/a.gif"}));
+            server.clearLog();
+        }
+    }
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_EQ(banner->RxGifHint(), "http://a.example/#Banner A");
+    EXPECT_TRUE(fakes.dialogs.boxes.empty());
+}
+
+TEST_F(BannerTest, NextNumberWrapsAtTheEndOfTheList)
+{
+    struct Case {
+        int entries;
+        const char* stored;  // nullptr: nothing stored yet
+        int chosen;
+    };
+    const Case cases[] = {{5, "4", 0}, {5, "2", 3}, {5, nullptr, 1}, {1, nullptr, 0},
+                          {3, "7", 0},  // the list shrank on the server
+                          {3, "-4", 0}, {3, "1", 2}};
+    for (const Case& c : cases) {
+        std::vector<std::string> entries;
+        for (int i = 0; i < c.entries; ++i) {
+            const std::string name = "p" + std::to_string(i) + ".gif";
+            entries.push_back("http://127.0.0.1/" + name + "|http://x.example/" + std::to_string(i) + "#x");
+            WriteAll(work() + name, MakeGif(20, 10));
+        }
+        banner->LinksStr().clear();
+        std::string list = "[banner]\r\n";
+        for (const std::string& entry : entries)
+            list += entry + "\r\n";
+        WriteAll(work() + "banner.ini", list);
+        if (c.stored)
+            IniWriteStr("temp.ini", "banner", kNumber, c.stored);
+        else
+            QFile::remove(QString::fromStdString(platform::WindowsDir() + "temp.ini"));
+        step();
+        EXPECT_EQ(banner->BannerFile(), "p" + std::to_string(c.chosen) + ".gif")
+            << c.entries << " entries, stored " << (c.stored ? c.stored : "nothing");
+        EXPECT_EQ(storedNumber(), c.chosen);
+        EXPECT_FALSE(banner->Active());
+    }
+    EXPECT_EQ(server.connections(), 0);
+}
+
+TEST_F(BannerTest, ListIsFetchedAgainOnlyAfterMoreThanSevenDays)
+{
+    WriteAll(work() + "banner.ini", ListOf({"http://127.0.0.1/old.gif|#old"}));
+    WriteAll(work() + "old.gif", MakeGif(20, 10));
+    server.setFile("/banner.ini", ListOf({"http://127.0.0.1/n1.gif|#n1", "http://127.0.0.1/n2.gif|#n2"}));
+    const QDate today = fakes.clock.date;
+
+    IniWriteStr("temp.ini", "banner", kDate, today.addDays(-7).toString(QStringLiteral("dd.MM.yyyy")).toStdString());
+    step();
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_EQ(banner->BannerFile(), "old.gif");
+    EXPECT_EQ(IniReadStr("temp.ini", "banner", kDate, ""), "15.12.2026");
+
+    // A stamp in some other format counts as today.
+    IniWriteStr("temp.ini", "banner", kDate, "2026-01-01");
+    step();
+    EXPECT_EQ(server.connections(), 0);
+
+    IniWriteStr("temp.ini", "banner", kDate, today.addDays(-8).toString(QStringLiteral("dd.MM.yyyy")).toStdString());
+    step();
+    EXPECT_EQ(server.paths(), std::vector<std::string>{"/banner.ini"});
+    EXPECT_EQ(banner->LinksStr(), (std::vector<std::string>{"http://127.0.0.1/n1.gif|#n1", "http://127.0.0.1/n2.gif|#n2"}));
+    EXPECT_FALSE(banner->Active());
+}
+
+TEST_F(BannerTest, DeletedListIsFetchedAgainThoughEntriesAreKnown)
+{
+    serveThree();
+    step();
+    ASSERT_EQ(banner->LinksStr().size(), 3u);
+    QFile::remove(QString::fromStdString(work() + "banner.ini"));
+    server.clearLog();
+    step();
+    EXPECT_EQ(server.paths(), std::vector<std::string>{"/banner.ini"});
+    EXPECT_TRUE(Exists(work() + "banner.ini"));
+}
+
+TEST_F(BannerTest, PicturesBeyondTheSizeLimitsAreNotShown)
+{
+    struct Case {
+        int width;
+        int height;
+        bool shown;
+    };
+    const Case cases[] = {{468, 100, true}, {469, 100, false}, {468, 101, false}, {88, 31, true}};
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + ".gif";
+        WriteAll(work() + "banner.ini", ListOf({"http://127.0.0.1/" + name + "|http://s.example/#s"}));
+        banner->LinksStr().clear();
+        server.setFile("/" + name, MakeGif(c.width, c.height));
+        step();
+        EXPECT_FALSE(banner->Active()) << name;
+        EXPECT_EQ(banner->BannerFrm()->isVisible(), c.shown) << name;
+        EXPECT_TRUE(animator->isHidden()) << name;
+        if (c.shown)
+            EXPECT_EQ(banner->BannerFrm()->size(), QSize(c.width + 10, c.height)) << name;
+    }
+}
+
+TEST_F(BannerTest, WithoutTheFloatingWindowTheHostControlShowsThePicture)
+{
+    banner->SetBForm(false);
+    WriteAll(work() + "banner.ini", ListOf({"http://127.0.0.1/x.gif|http://x.example/#x"}));
+    WriteAll(work() + "x.gif", MakeGif(60, 20));
+    step();
+    EXPECT_FALSE(banner->BannerFrm()->isVisible());
+    EXPECT_TRUE(animator->isVisible());
+    EXPECT_EQ(animator->size(), QSize(60, 20));
+    EXPECT_EQ(animator->pos(), QPoint(5, 5));
+    EXPECT_EQ(animator->toolTip(), QStringLiteral("http://x.example/#x"));
+}
+
+TEST_F(BannerTest, PictureOfAnotherTypeStallsTheCycle)
+{
+    WriteAll(work() + "banner.ini", ListOf({"http://127.0.0.1/pic.png|#png"}));
+    server.setFile("/pic.png", "\x89PNG not really");
+    step();
+    EXPECT_EQ(ReadAll(work() + "pic.png"), "\x89PNG not really");
+    EXPECT_TRUE(banner->Active());
+    EXPECT_FALSE(banner->BannerFrm()->isVisible());
+}
+
+TEST_F(BannerTest, FailedFetchStallsTheCycleSilently)
+{
+    // No banner.ini on the server: a 404 without a length.
+    step();
+    EXPECT_TRUE(banner->Active());
+    EXPECT_FALSE(Exists(work() + "banner.ini"));
+    EXPECT_FALSE(banner->BannerFrm()->isVisible());
+    EXPECT_TRUE(fakes.dialogs.boxes.empty());
+}
+
+TEST_F(BannerTest, UnreadablePictureIsDeletedAndFetchedAgainOnItsNextTurn)
+{
+    WriteAll(work() + "banner.ini", ListOf({"http://127.0.0.1/bad.gif|http://bad.example/#bad"}));
+    server.setFile("/bad.gif", "GIF89a but nothing after it");
+    step();
+    EXPECT_FALSE(banner->Active());
+    EXPECT_FALSE(Exists(work() + "bad.gif"));
+    EXPECT_EQ(animator->toolTip(), QString());
+    step();
+    EXPECT_EQ(server.paths(), (std::vector<std::string>{"/bad.gif", "/bad.gif"}));
+}
+
+TEST_F(BannerTest, EntriesWithoutAPlainFileNameAreSkipped)
+{
+    WriteAll(work() + "banner.ini",
+             ListOf({"http://127.0.0.1/a\\..\\..\\evil.gif|#1", "http://127.0.0.1/..|#2", "http://127.0.0.1/dir/|#3",
+                     "a line without a bar", "http://127.0.0.1/ok.gif|http://ok.example/#ok"}));
+    server.setFile("/ok.gif", MakeGif(30, 10));
+    IniWriteStr("temp.ini", "banner", kNumber, "4");  // start with the first line
+    for (int i = 0; i < 4; ++i) {
+        step();
+        EXPECT_FALSE(banner->Active()) << i;
+        EXPECT_FALSE(banner->BannerFrm()->isVisible()) << i;
+    }
+    EXPECT_EQ(banner->RxGifHint(), "a line without a bar");
+    EXPECT_EQ(banner->ImageURL(), "");
+    EXPECT_EQ(server.connections(), 0);
+    step();
+    EXPECT_TRUE(banner->BannerFrm()->isVisible());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 3);  // list, tmp, ok.gif
+}
+
+TEST_F(BannerTest, EmptyListShowsNothingAndStaysIdle)
+{
+    WriteAll(work() + "banner.ini", "[other]\r\nhttp://127.0.0.1/x.gif|#x\r\n");
+    step();
+    EXPECT_FALSE(banner->Active());
+    EXPECT_FALSE(banner->BannerFrm()->isVisible());
+    EXPECT_TRUE(fakes.dialogs.boxes.empty());
+    EXPECT_EQ(server.connections(), 0);
+}
+
+TEST_F(BannerTest, ClicksOpenOnlyWebLinks)
+{
+    WriteAll(work() + "banner.ini", ListOf({"http://127.0.0.1/x.gif|http://x.example/page?a=1#Visit us"}));
+    WriteAll(work() + "x.gif", MakeGif(40, 20));
+    step();
+    emit animator->Click();
+    emit banner->BannerFrm()->Banner->Click();
+    EXPECT_EQ(fakes.shell.opened, (std::vector<std::string>{"http://x.example/page?a=1", "http://x.example/page?a=1"}));
+
+    fakes.shell.opened.clear();
+    for (const char* hint : {"file:///etc/passwd#x", "/usr/bin/xterm#x", "javascript:alert(1)#x", "no link at all"}) {
+        banner->SetRxGifHint(hint);
+        emit animator->Click();
+    }
+    EXPECT_TRUE(fakes.shell.opened.empty());
+}
+
+TEST(BannerLinks, OnlyHttpAndHttpsCount)
+{
+    struct Case {
+        const char* link;
+        bool web;
+    };
+    const Case cases[] = {{"http://x.example/", true},    {"HTTPS://X.example/a?b#c", true},
+                          {"http://", false},             {"https:/x", false},
+                          {"file:///etc/passwd", false},  {"/usr/bin/xterm", false},
+                          {"C:\\Windows\\calc.exe", false}, {"mailto:a@b.example", false},
+                          {"", false},                    {"http://x.example/\n--option", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(IsWebLink(c.link), c.web) << c.link;
+}
+
+TEST_F(BannerTest, DestroyedDuringAFetchStopsItWithoutWaiting)
+{
+    server.setRaw("/banner.ini", "HTTP/1.0 200 OK\r\nContent-Length: 5000\r\n\r\n[banner]\r\n", 50);
+    banner->NextBanner();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.holding(); }, 5000));
+    banner.reset();
+    // The worker lets go of the connection shortly after; nothing is delivered to
+    // the dead component.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !server.holding(); }, 2000));
+    QTest::qWait(100);
+    EXPECT_FALSE(Exists(work() + "banner.ini"));
+}
+
+}  // namespace

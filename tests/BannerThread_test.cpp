@@ -1,0 +1,277 @@
+#include "BannerThread.h"
+
+#include "LoopbackHttpServer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+std::string ReadAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<no file>";
+    const QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+void WriteAll(const QString& path, const std::string& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes.data(), qint64(bytes.size()));
+}
+
+class BannerThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The fetch honours the proxy settings of the environment; these tests
+        // talk to their own server directly unless they set a proxy themselves.
+        for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
+            unsetenv(name);
+        ASSERT_TRUE(dir.isValid());
+    }
+
+    std::string target() const { return (dir.path() + QStringLiteral("/banner.tmp")).toStdString(); }
+    QString targetPath() const { return QString::fromStdString(target()); }
+
+    std::string url(const std::string& path) const { return "http://127.0.0.1" + path; }
+
+    // Runs one fetch to its completion; nullopt when no completion arrived in time.
+    std::optional<bool> fetch(const std::string& address, int port)
+    {
+        std::optional<bool> result;
+        auto thread = TztBannerThread::Start(address, target(), [&](TztBannerThread& sender) {
+            result = sender.Success();
+        }, port);
+        if (!QTest::qWaitFor([&] { return result.has_value(); }, 5000))
+            thread->SetOnTerminate(nullptr);  // the handler's captures end with this call
+        return result;
+    }
+
+    QTemporaryDir dir;
+    LoopbackHttpServer server;
+};
+
+TEST(SplitUrl, HostUpToTheFirstSlashAndTheRestAsPath)
+{
+    struct Case {
+        const char* url;
+        const char* host;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"http://banner.example/banner.ini", "banner.example", "/banner.ini"},
+        {"HTTP://Banner.Example/a/b.gif", "Banner.Example", "/a/b.gif"},
+        {"hTtP://h/", "h", "/"},
+        {"banner.example/dir/x.gif", "banner.example", "/dir/x.gif"},
+        {"http://h/p?q=1&r=http://x#frag", "h", "/p?q=1&r=http://x#frag"},
+        {"ftp://h/x", "ftp:", "//h/x"},
+        {"see http://h/x", "see http:", "//h/x"},
+        {"http://h:8080/x", "h:8080", "/x"},
+        {"http://banner.example", "", "banner.example"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string host = "stale";
+        std::string path = "stale";
+        SplitUrl(c.url, host, path);
+        EXPECT_EQ(host, c.host) << c.url;
+        EXPECT_EQ(path, c.path) << c.url;
+    }
+}
+
+TEST_F(BannerThreadTest, SendsTheBareHttp10Request)
+{
+    server.setFile("/banner/zt88x31x2.gif?v=2", "GIF89a");
+    ASSERT_EQ(fetch(url("/banner/zt88x31x2.gif?v=2"), server.port()), true);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0], "GET /banner/zt88x31x2.gif?v=2 HTTP/1.0\r\n"
+                                    "Host: 127.0.0.1:" + std::to_string(server.port()) + "\r\n\r\n");
+}
+
+TEST_F(BannerThreadTest, PathIsSentAsWrittenWithUnsafeBytesEscaped)
+{
+    ASSERT_EQ(fetch(url("/a/../b c/\xE1.gif"), server.port()), false);  // 404 without a length
+    ASSERT_EQ(server.paths().size(), 1u);
+    EXPECT_EQ(server.paths()[0], "/a/../b%20c/%E1.gif");
+}
+
+// Success needs a Content-Length and exactly that many body bytes; the status
+// does not matter. Without a length nothing is written; otherwise the target is
+// replaced by what arrived.
+TEST_F(BannerThreadTest, SuccessRule)
+{
+    const std::string stale = "stale bytes from an earlier fetch";
+    struct Case {
+        const char* name;
+        std::string response;
+        bool success;
+        std::string file;  // empty string: the stale file is left alone
+        bool untouched;
+    };
+    const Case cases[] = {
+        {"exact length", "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello", true, "hello", false},
+        {"no length", "HTTP/1.0 200 OK\r\nContent-Type: image/gif\r\n\r\nhello", false, "", true},
+        {"short body", "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nhello", false, "hello", false},
+        {"long body", "HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nhello", false, "hello", false},
+        {"404 of the right length", "HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found", true,
+         "not found", false},
+        {"empty body of length 0", "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", true, "", false},
+        {"header name in lower case", "HTTP/1.1 200 OK\r\ncontent-length:  2 \r\n\r\nok", true, "ok", false},
+        {"length that is no number", "HTTP/1.0 200 OK\r\nContent-Length: 5x\r\n\r\nhello", false, "", true},
+        {"headers cut off", "HTTP/1.0 200 OK\r\nContent-Len", false, "", true},
+    };
+    for (const Case& c : cases) {
+        WriteAll(targetPath(), stale);
+        server.setRaw("/x.gif", c.response);
+        EXPECT_EQ(fetch(url("/x.gif"), server.port()), c.success) << c.name;
+        EXPECT_EQ(ReadAll(targetPath()), c.untouched ? stale : c.file) << c.name;
+    }
+}
+
+TEST_F(BannerThreadTest, LargeBodyIsStreamedWhole)
+{
+    std::string body(300000, '\0');
+    for (std::size_t i = 0; i < body.size(); ++i)
+        body[i] = char(i * 7 % 251);
+    server.setFile("/big.gif", body);
+    EXPECT_EQ(fetch(url("/big.gif"), server.port()), true);
+    EXPECT_EQ(ReadAll(targetPath()), body);
+}
+
+TEST_F(BannerThreadTest, NoConnectionWithoutAPlainHost)
+{
+    // "host:port" stays the host name, and a URL without a path has no host.
+    const std::string port = std::to_string(server.port());
+    const std::string addresses[] = {"http://127.0.0.1:" + port + "/x.gif", "http://127.0.0.1",
+                                     "http://user@127.0.0.1/x.gif", "http:///x.gif"};
+    for (const std::string& address : addresses) {
+        server.setFile("/x.gif", "GIF");
+        EXPECT_EQ(fetch(address, server.port()), false) << address;
+    }
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_EQ(ReadAll(targetPath()), "<no file>");
+}
+
+TEST_F(BannerThreadTest, RefusedConnectionFails)
+{
+    int closedPort = 0;
+    {
+        LoopbackHttpServer gone;
+        closedPort = gone.port();
+    }
+    EXPECT_EQ(fetch(url("/x.gif"), closedPort), false);
+}
+
+TEST_F(BannerThreadTest, StopBeforeTheWorkerRunsCausesNoTraffic)
+{
+    server.setFile("/x.gif", "GIF");
+    std::optional<bool> result;
+    auto thread = TztBannerThread::Create(url("/x.gif"), target(), [&](TztBannerThread& sender) {
+        result = sender.Success();
+    }, server.port());
+    thread->Terminate();
+    thread->Resume();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
+    EXPECT_FALSE(*result);
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_EQ(ReadAll(targetPath()), "<no file>");
+}
+
+TEST_F(BannerThreadTest, StopDuringTheBodyEndsAtOnceAndKeepsWhatArrived)
+{
+    const std::string head = "HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n";
+    const std::string part(3000, 'x');
+    server.setRaw("/slow.gif", head + part + std::string(97000, 'y'), int(head.size() + part.size()));
+    std::optional<bool> result;
+    auto thread = TztBannerThread::Start(url("/slow.gif"), target(), [&](TztBannerThread& sender) {
+        result = sender.Success();
+    }, server.port());
+    // The server holds the rest back for as long as the connection stays open.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.holding() && QFile(targetPath()).size() == 3000; }, 5000));
+    thread->Terminate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 2000));
+    EXPECT_FALSE(*result);
+    EXPECT_EQ(ReadAll(targetPath()), part);
+}
+
+TEST_F(BannerThreadTest, CompletionRunsOnTheUserInterfaceThread)
+{
+    server.setFile("/x.gif", "GIF");
+    QThread* ranOn = nullptr;
+    auto thread = TztBannerThread::Start(url("/x.gif"), target(), [&](TztBannerThread&) {
+        ranOn = QThread::currentThread();
+    }, server.port());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ranOn != nullptr; }, 5000));
+    EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
+}
+
+TEST_F(BannerThreadTest, DetachedFetchStillReleasesItself)
+{
+    server.setFile("/x.gif", "GIF");
+    bool called = false;
+    auto thread = TztBannerThread::Start(url("/x.gif"), target(), [&](TztBannerThread&) { called = true; },
+                                         server.port());
+    std::weak_ptr<TztBannerThread> watch = thread;
+    thread->SetOnTerminate(nullptr);
+    thread.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.expired(); }, 5000));
+    EXPECT_FALSE(called);
+}
+
+TEST_F(BannerThreadTest, ProxyFromTheEnvironmentIsUsed)
+{
+    server.setFile("http://banner.zemtak.example/banner.ini", "[banner]\r\n");
+    setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(server.port())).c_str(), 1);
+    const std::optional<bool> result = fetch("http://banner.zemtak.example/banner.ini", 80);
+    unsetenv("http_proxy");
+    EXPECT_EQ(result, true);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0], "GET http://banner.zemtak.example/banner.ini HTTP/1.0\r\n"
+                                    "Host: banner.zemtak.example\r\n\r\n");
+}
+
+// Run by the test below in a process of its own: starts a download that never
+// ends and leaves the program while it is running.
+TEST(BannerExit, ChildLeavesDuringADownload)
+{
+    const char* port = std::getenv("BANNER_EXIT_CHILD_PORT");
+    const char* target = std::getenv("BANNER_EXIT_CHILD_TARGET");
+    if (!port || !target)
+        GTEST_SKIP() << "only run as the child of LeavingDuringADownloadNeitherCrashesNorWaits";
+    auto thread = TztBannerThread::Start("http://127.0.0.1/held.gif", target, [](TztBannerThread&) {},
+                                         std::atoi(port));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile(QString::fromLocal8Bit(target)).size() > 0; }, 5000));
+}
+
+TEST_F(BannerThreadTest, LeavingDuringADownloadNeitherCrashesNorWaits)
+{
+    const std::string head = "HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n";
+    server.setRaw("/held.gif", head + std::string(100000, 'x'), int(head.size() + 500));
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BANNER_EXIT_CHILD_PORT"), QString::number(server.port()));
+    env.insert(QStringLiteral("BANNER_EXIT_CHILD_TARGET"), targetPath());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=BannerExit.ChildLeavesDuringADownload")});
+    // The server never finishes the body, so a child that waited would not end.
+    ASSERT_TRUE(child.waitForFinished(20000)) << "the program waited for its download";
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    EXPECT_EQ(server.connections(), 1);  // the download had begun
+}
+
+}  // namespace
