@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -61,8 +60,7 @@ struct WaveInfo {
 // Reads a RIFF WAVE file of 16-bit PCM; nullopt for anything else.
 std::optional<WaveInfo> ReadWave(const QByteArray& b)
 {
-    if (b.size() < 12 || std::memcmp(b.constData(), "RIFF", 4) != 0 ||
-        std::memcmp(b.constData() + 8, "WAVE", 4) != 0 || U32(b, 4) != uint32_t(b.size() - 8))
+    if (!b.startsWith("RIFF") || b.mid(8, 4) != "WAVE" || U32(b, 4) != uint32_t(b.size() - 8))
         return std::nullopt;
     WaveInfo info;
     bool haveFormat = false;
