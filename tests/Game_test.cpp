@@ -543,7 +543,7 @@ TEST_F(GameWindow, AnEmptyWordStartsNoGame)
 TEST_F(GameWindow, QuizGameShowsTheQuestionOnlyWithTheCheatSheet)
 {
     const std::string entries = ScrambleText(cp("Кто ловит мышей?|кошка"), kScrambleKey);
-    writeFile("mulpa.faq", "[1]\r\n" + entries + "\r\n" + entries + "\r\n[2]\r\n");
+    writeFile("mulpa.faq", "[1]\r\n" + entries + "\r\n" + entries + "\r\n[2]\r\n" + entries + "\r\n");
     TForm1& f = play("cat", 99);
     for (bool cheat : {false, true}) {
         f.U4->setChecked(cheat);

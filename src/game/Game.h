@@ -172,6 +172,7 @@ private:
     QLabel* FStatusPanel = nullptr;
     bool FTerminateRequested = false;
     bool FExiting = false;
+    bool FPictureFaultReported = false;  // a damaged picture is reported once per run
 };
 
 extern TForm1* Form1;

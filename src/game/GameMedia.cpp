@@ -1,14 +1,18 @@
-// Stand-ins for sounds and pictures: sounds go to the sound player as named
-// files beside the program; the hangman stages are not drawn yet.
+// Sounds and the hangman pictures. The pictures are JPEG resources of
+// brinmor.dll, read from the file on every call; nothing of it stays open.
 #include "Game.h"
 
 #include "Cp1251.h"
+#include "Errors.h"
+#include "JpegImage.h"
+#include "PeResources.h"
 #include "Services.h"
 #include "Zt_Regis.h"
 #include "Zt_tools.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QPixmap>
 
 void TForm1::Wave(const std::string& Name, bool WaitIfSilent, bool Synchronous)
 {
@@ -17,9 +21,32 @@ void TForm1::Wave(const std::string& Name, bool WaitIfSilent, bool Synchronous)
         platform::Clock().pause(2000);
 }
 
+// A picture that is missing or damaged hides the gallows, says so once per run
+// and lets the game go on.
 void TForm1::ViewJpeg(int Stage)
 {
-    Image1->setVisible(Stage != 0);
+    if (Stage == 0) {
+        Image1->hide();
+        return;
+    }
+    QImage picture;
+    try {
+        if (const auto bytes = platform::ReadRcDataResource(ExeDir() + "brinmor.dll", std::uint32_t(Stage)))
+            picture = platform::DecodeJpeg(*bytes);
+    } catch (const platform::Error&) {
+        // The library was there at start-up; losing it since is one more damage.
+    }
+    if (picture.isNull()) {
+        Image1->hide();
+        if (!FPictureFaultReported) {
+            FPictureFaultReported = true;
+            platform::Dialogs().messageBox("Файл BRINMOR.DLL повреждён: нет рисунка "_cp + std::to_string(Stage),
+                                           "Ошибка"_cp, platform::MsgIcon::Error);
+        }
+        return;
+    }
+    Image1->setPixmap(QPixmap::fromImage(picture));
+    Image1->show();
 }
 
 void TForm1::MMZwukClick()

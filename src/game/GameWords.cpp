@@ -1,30 +1,83 @@
-// Stand-ins for the word sources: the classic game plays the first word of its
-// dictionary and the quiz one fixed question, until the real sources are wired in.
+// The two word sources: the dictionaries of the classic game and the question
+// file of the quiz trainer. The rules themselves live in ClassicSource and
+// QuizSource; this file reads and stores the settings and talks to the window.
 #include "Game.h"
 
+#include "ClassicSource.h"
 #include "Cp1251.h"
+#include "Paths.h"
+#include "QuizSource.h"
+#include "Services.h"
+#include "TextLines.h"
 #include "Zt_Regis.h"
+#include "Zt_Str.h"
 #include "Zt_tools.h"
 
 #include <QAction>
-#include <QFile>
 #include <QTextEdit>
+
+#include <filesystem>
+#include <map>
+
+namespace {
+
+std::int32_t readSetting(const std::string& name, std::int32_t def)
+{
+    return RegReadInt(kGameSection, name, def, kGameKeyPath);
+}
+
+void writeSetting(const std::string& name, std::int32_t value)
+{
+    RegWriteInt(kGameSection, name, value, kGameKeyPath);
+}
+
+void showError(const std::string& text)
+{
+    platform::Dialogs().messageBox(text, "Ошибка"_cp, platform::MsgIcon::Error);
+}
+
+// The level and the section of it that the quiz draws from now.
+struct QuizPlace {
+    std::int32_t level;
+    std::int32_t section;
+    std::string header;
+};
+
+QuizPlace currentQuizPlace()
+{
+    const std::int32_t level = readSetting("Уровень"_cp, 1);
+    const std::int32_t section = quiz::NormalSection(readSetting(quiz::SectionSettingName(level), 1));
+    return {level, section, quiz::SectionHeader(level, section)};
+}
+
+}  // namespace
 
 void TForm1::SetClassik()
 {
-    const int category = RegReadInt(kGameSection, "Классика"_cp, 7, kGameKeyPath);
-    QFile file(platform::FromCp1251(ExeDir() + "DIC/" + std::to_string(category) + ".dic"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        Game.HiddenWord = "КОШКА"_cp;
+    const std::int32_t category = readSetting("Классика"_cp, classic::kDefaultCategory);
+    const std::string path = classic::DictionaryPath(ExeDir(), category);
+    if (!std::filesystem::is_regular_file(platform::NativePath(path))) {
+        showError("Отсутствует файл "_cp + classic::DictionaryLabel(category));
         return;
     }
-    const QByteArray line = file.readLine().trimmed();
-    Game.HiddenWord = platform::UpperCase(std::string_view(line.constData(), std::size_t(line.size())));
+    FaqGlobal->Strings().clear();
+    FaqGlobal->Strings() = platform::LoadTextLines(path);
+
+    const std::string counter = classic::CounterName(category);
+    const auto pick = classic::PickWord(FaqGlobal->Strings(), readSetting(counter, classic::kDefaultCounter));
+    if (!pick) {
+        // An empty word tells Start that there is nothing to play.
+        Game.HiddenWord.clear();
+        showError("В файле "_cp + classic::DictionaryLabel(category) + " нет слов"_cp);
+        return;
+    }
+    Game.HiddenWord = pick->word;
+    writeSetting(counter, pick->nextCounter);
 }
 
 void TForm1::K3Click(QAction* Sender)
 {
-    RegWriteInt(kGameSection, "Классика"_cp, Tag(Sender), kGameKeyPath);
+    writeSetting("Классика"_cp, Tag(Sender));
     for (QAction* item : Categories)
         item->setChecked(item == Sender);
     Game.ClassicMode = true;
@@ -40,6 +93,8 @@ void TForm1::N2Click()
 void TForm1::N12Click()
 {
     Game.ClassicMode = false;
+    FaqGlobal->Strings().clear();
+    FaqGlobal->Strings() = platform::LoadTextLines(ExeDir() + "mulpa.faq");
     Start();
 }
 
@@ -48,7 +103,7 @@ static void chooseLevel(TForm1* form, int level)
     form->U1->setChecked(level == 1);
     form->U2->setChecked(level == 2);
     form->U3->setChecked(level == 3);
-    RegWriteInt(kGameSection, "Уровень"_cp, level, kGameKeyPath);
+    writeSetting("Уровень"_cp, level);
     form->N12Click();
 }
 
@@ -73,24 +128,51 @@ void TForm1::U4Click()
     RegWriteBool(kGameSection, "Подсказки"_cp, U4->isChecked(), kGameKeyPath);
 }
 
+// Gives the entry at the stored position of the current section, unscrambled,
+// and stores where the next draw goes; empty when the section has no entry
+// (then FaqStr is empty too and nothing is stored).
 std::string TForm1::LoadFaq1()
 {
-    return "Кто ловит мышей?|кошка"_cp;
+    FaqStr->Strings().clear();
+    const QuizPlace place = currentQuizPlace();
+    const std::string positionName = quiz::PositionSettingName(place.level, place.section);
+    const std::int32_t stored = readSetting(positionName, quiz::kNeverDrawn);
+    FaqStr->Strings() = quiz::SectionEntries(FaqGlobal->Strings(), place.header);
+    if (FaqStr->Strings().empty())
+        return {};
+
+    const quiz::DrawPlan plan = quiz::PlanDraw(place.section, stored, FaqStr->Strings().size());
+    writeSetting(positionName, plan.storedPosition);
+    writeSetting(quiz::SectionSettingName(place.level), plan.storedSection);
+    return ScrambleText(FaqStr->Strings()[plan.position], kScrambleKey);
 }
 
 std::string TForm1::NextField(std::string& Line)
 {
-    const std::size_t bar = Line.find('|');
-    if (bar == std::string::npos)
-        return Line;
-    std::string field = Line.substr(0, bar);
-    Line.erase(0, bar + 1);
-    return field;
+    return quiz::NextField(Line);
 }
 
+// Draws until an entry can be played. Each section is drawn from at most as
+// many times as it has entries, so a section with nothing playable ends the
+// search with a message instead of looping; the empty word then tells Start
+// that no game begins.
 void TForm1::SetGame()
 {
-    std::string line = LoadFaq1();
-    Memo1->setPlainText(platform::FromCp1251(NextField(line)));
-    Game.HiddenWord = platform::UpperCase(NextField(line));
+    Memo1->hide();
+    std::map<std::string, std::size_t> draws;
+    for (;;) {
+        const QuizPlace place = currentQuizPlace();
+        const std::size_t entries = quiz::SectionEntries(FaqGlobal->Strings(), place.header).size();
+        if (entries == 0 || draws[place.header]++ == entries) {
+            Game.HiddenWord.clear();
+            showError("В файле MULPA.FAQ нет подходящих вопросов для раздела "_cp + place.header);
+            return;
+        }
+        if (const auto entry = quiz::ParseEntry(LoadFaq1())) {
+            Memo1->setPlainText(platform::FromCp1251(entry->question()));
+            Game.HiddenWord = entry->answer();
+            break;
+        }
+    }
+    Memo1->show();
 }

@@ -1,0 +1,80 @@
+#include "QuizSource.h"
+
+#include "Cp1251.h"
+
+namespace quiz {
+
+std::string SectionHeader(std::int32_t level, std::int32_t section)
+{
+    return "[" + std::to_string((std::int64_t(level) - 1) * kSectionsPerLevel + section) + "]";
+}
+
+bool IsHeader(std::string_view line)
+{
+    return line.starts_with('[') && line.ends_with(']');
+}
+
+std::vector<std::string> SectionEntries(const std::vector<std::string>& file, std::string_view header)
+{
+    std::vector<std::string> entries;
+    bool inSection = false;
+    for (const std::string& line : file) {
+        if (IsHeader(line)) {
+            if (inSection)
+                break;
+            inSection = line == header;
+        }
+        if (inSection && !line.starts_with('[') && !line.ends_with(']'))
+            entries.push_back(line);
+    }
+    return entries;
+}
+
+std::string SectionSettingName(std::int32_t level)
+{
+    return "Раздел_"_cp + std::to_string(level);
+}
+
+std::string PositionSettingName(std::int32_t level, std::int32_t section)
+{
+    return std::to_string(level) + "_" + std::to_string(section);
+}
+
+std::int32_t NormalSection(std::int32_t stored)
+{
+    return stored >= 1 && stored <= kSectionsPerLevel ? stored : 1;
+}
+
+DrawPlan PlanDraw(std::int32_t section, std::int32_t storedPosition, std::size_t entryCount)
+{
+    std::size_t p = 0;
+    if (storedPosition == kNeverDrawn)
+        p = entryCount > 1 ? 1 : 0;
+    else if (storedPosition > 0 && std::size_t(storedPosition) < entryCount)
+        p = std::size_t(storedPosition);
+    const bool last = p + 1 == entryCount;
+    return {p, std::int32_t(p + 1), last ? section % kSectionsPerLevel + 1 : section};
+}
+
+std::string NextField(std::string& line)
+{
+    const std::size_t bar = line.find('|');
+    if (bar == std::string::npos)
+        return line;
+    std::string field = line.substr(0, bar);
+    line.erase(0, bar + 1);
+    return field;
+}
+
+std::optional<Entry> ParseEntry(std::string line)
+{
+    if (line.find("из этих"_cp) != std::string::npos)
+        return std::nullopt;
+    std::string question = NextField(line);
+    std::string answer = platform::UpperCase(NextField(line));
+    if (answer.empty() || answer.find_first_of(" .\"-0123456789") != std::string::npos)
+        return std::nullopt;
+    return Entry(std::move(question), std::move(answer));
+}
+
+}  // namespace quiz

@@ -1,0 +1,160 @@
+// Sounds and hangman pictures of the main window: the sound switch, the silent
+// pause, and the pictures read from the resource library.
+#include "Game.h"
+
+#include "Cp1251.h"
+#include "Fakes.h"
+#include "Paths.h"
+#include "Zt_Regis.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::string cp(const char* utf8)
+{
+    return operator""_cp(utf8, std::strlen(utf8));
+}
+
+class Media : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    FakeServices fakes;
+    std::unique_ptr<TForm1> form;
+
+    void SetUp() override
+    {
+        QFile::remove(platform::FromCp1251(platform::ConfigDir() + "registry.reg"));
+        platform::SetProgramDirForTesting(platform::ToCp1251(dir.path()) + "/");
+        useLibrary(QCoreApplication::applicationDirPath() + QStringLiteral("/brinmor.dll"));
+        QFile titles(dir.filePath(QStringLiteral("brinmor.txt")));
+        ASSERT_TRUE(titles.open(QIODevice::WriteOnly));
+        titles.write("title\r\n");
+        titles.close();
+        form = std::make_unique<TForm1>();
+        ASSERT_TRUE(fakes.dialogs.boxes.empty());
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        platform::SetProgramDirForTesting(std::string());
+    }
+
+    void useLibrary(const QString& source, qint64 keep = -1)
+    {
+        QFile in(source);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << source.toStdString();
+        QFile out(dir.filePath(QStringLiteral("brinmor.dll")));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(keep < 0 ? in.readAll() : in.read(keep));
+    }
+
+    QSize shownPicture() const
+    {
+        return form->Image1->isHidden() ? QSize() : form->Image1->pixmap().size();
+    }
+};
+
+TEST_F(Media, WavePlaysByTheSwitchAndPausesWhenSilent)
+{
+    const struct {
+        bool soundOn;
+        bool fileplays;
+        bool waitIfSilent;
+        bool synchronous;
+        bool asked;  // the player was asked to play
+        bool paused;
+    } cases[] = {
+        {true, true, false, false, true, false},   {true, true, true, true, true, false},
+        {true, false, false, true, true, false},   {true, false, true, true, true, true},
+        {false, true, false, false, false, false}, {false, true, true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        form->MMZwuk->setChecked(c.soundOn);
+        fakes.sound.accept = c.fileplays;
+        fakes.sound.played.clear();
+        fakes.clock.pauses.clear();
+        form->Wave("Povezlo", c.waitIfSilent, c.synchronous);
+        ASSERT_EQ(fakes.sound.played.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(fakes.sound.played[0].path, platform::ProgramDir() + "Povezlo.wav");
+            EXPECT_EQ(fakes.sound.played[0].wait, c.synchronous);
+        }
+        EXPECT_EQ(fakes.clock.pauses, c.paused ? std::vector<int>{2000} : std::vector<int>{});
+    }
+}
+
+TEST_F(Media, SoundItemTogglesAndTheNextSoundFollowsIt)
+{
+    form->MMZwuk->setChecked(true);
+    form->MMZwukClick();
+    EXPECT_FALSE(form->MMZwuk->isChecked());
+    EXPECT_FALSE(RegReadBool(kGameSection, cp("Звук вкл."), true, kGameKeyPath));
+    form->Wave("net", false, true);
+    EXPECT_TRUE(fakes.sound.played.empty());
+    form->MMZwukClick();
+    EXPECT_TRUE(RegReadBool(kGameSection, cp("Звук вкл."), false, kGameKeyPath));
+    form->Wave("net", false, true);
+    EXPECT_EQ(fakes.sound.names(), std::vector<std::string>{"net"});
+}
+
+TEST_F(Media, ShowsEveryStageOfTheDeliveredLibrary)
+{
+    for (int stage = 1; stage <= 12; ++stage) {
+        form->ViewJpeg(stage);
+        const QSize size = shownPicture();
+        EXPECT_TRUE(size.isValid()) << stage;
+        EXPECT_LE(size.width(), 166);
+        EXPECT_LE(size.height(), 368);
+    }
+    form->ViewJpeg(0);
+    EXPECT_TRUE(form->Image1->isHidden());
+    EXPECT_TRUE(fakes.dialogs.boxes.empty());
+}
+
+// The test library: 1 a 6x10 picture, 3 a JPEG cut short, 4 text, 5 a 64x64 picture.
+TEST_F(Media, ABrokenPictureHidesTheGallowsAndIsReportedOnce)
+{
+    useLibrary(QStringLiteral(BRINMOR_TEST_PE_DIR "test32.dll"));
+    form->ViewJpeg(1);
+    EXPECT_EQ(shownPicture(), QSize(6, 10));
+    form->ViewJpeg(3);
+    EXPECT_TRUE(form->Image1->isHidden());
+    ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.boxes[0].text, cp("Файл BRINMOR.DLL повреждён: нет рисунка 3"));
+    EXPECT_EQ(fakes.dialogs.boxes[0].caption, cp("Ошибка"));
+    EXPECT_EQ(fakes.dialogs.boxes[0].icon, platform::MsgIcon::Error);
+    for (int stage : {4, 6, 12}) {
+        form->ViewJpeg(5);
+        EXPECT_EQ(shownPicture(), QSize(64, 64));
+        form->ViewJpeg(stage);
+        EXPECT_TRUE(form->Image1->isHidden()) << stage;
+    }
+    EXPECT_EQ(fakes.dialogs.boxes.size(), 1u);
+}
+
+TEST_F(Media, ATruncatedOrVanishedLibraryIsADamagedOne)
+{
+    useLibrary(QCoreApplication::applicationDirPath() + QStringLiteral("/brinmor.dll"), 3000);
+    form->ViewJpeg(12);
+    EXPECT_TRUE(form->Image1->isHidden());
+    ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.boxes[0].text, cp("Файл BRINMOR.DLL повреждён: нет рисунка 12"));
+
+    QFile::remove(QString::fromStdString(platform::ProgramDir() + "brinmor.dll"));
+    form->ViewJpeg(2);
+    EXPECT_TRUE(form->Image1->isHidden());
+    EXPECT_EQ(fakes.dialogs.boxes.size(), 1u);
+}
+
+}  // namespace
