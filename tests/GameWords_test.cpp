@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -281,6 +282,35 @@ TEST_F(WordSources, CheatSheetItemTogglesAndIsStored)
     EXPECT_EQ(RegReadBool(kGameSection, cp("Подсказки"), before, kGameKeyPath), !before);
     form->U4Click();
     EXPECT_EQ(form->U4->isChecked(), before);
+}
+
+// The files delivered with the game: every category gives a word, and every
+// level can be played through all five of its sections without a complaint.
+TEST_F(WordSources, TheDeliveredFilesPlayInEveryCategoryAndLevel)
+{
+    const QString bin = QCoreApplication::applicationDirPath();
+    QDir(dir.path()).mkpath(QStringLiteral("DIC"));
+    for (const QString& name : QDir(bin + QStringLiteral("/DIC")).entryList({QStringLiteral("*.dic")}))
+        QFile::copy(bin + QStringLiteral("/DIC/") + name, dir.filePath(QStringLiteral("DIC/") + name));
+    QFile::copy(bin + QStringLiteral("/mulpa.faq"), dir.filePath(QStringLiteral("mulpa.faq")));
+
+    for (QAction* item : form->Categories) {
+        form->K3Click(item);
+        EXPECT_FALSE(form->Game.HiddenWord.empty()) << TForm1::Tag(item);
+        EXPECT_TRUE(gameOn());
+    }
+    for (int level = 1; level <= 3; ++level) {
+        RegWriteInt(kGameSection, cp("Уровень"), level, kGameKeyPath);
+        form->N12Click();
+        std::set<std::string> sections;
+        for (int draw = 0; draw < 150 && sections.size() < 5 && fakes.dialogs.boxes.empty(); ++draw) {
+            form->SetGame();
+            EXPECT_FALSE(form->Game.HiddenWord.empty());
+            sections.insert(std::to_string(setting("Раздел_" + std::to_string(level))));
+        }
+        EXPECT_EQ(sections.size(), 5u) << level;
+    }
+    EXPECT_TRUE(fakes.dialogs.boxes.empty());
 }
 
 }  // namespace
