@@ -2,11 +2,11 @@
 
 #include "Application.h"
 #include "Cp1251.h"
-#include "Errors.h"
 #include "Fonts.h"
 #include "GradBtn.h"
 #include "RxGIFAnimator.h"
 #include "Services.h"
+#include "TextLines.h"
 #include "Zt_Regis.h"
 #include "Zt_Str.h"
 #include "Zt_Title.h"
@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
@@ -50,27 +49,6 @@ std::string settingOrDefault(const char* name, const std::string& fallback)
     if (value == "?" || value == "!Ошибка"_cp)
         return fallback;
     return value;
-}
-
-// The lines of a text file, split at CR LF, CR or LF; the text ends at a NUL.
-std::vector<std::string> loadLines(const std::string& path)
-{
-    QFile file(platform::FromCp1251(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw platform::Error("Cannot open file \"" + path + "\"");
-    const QByteArray bytes = file.readAll();
-    std::string_view text(bytes.constData(), std::size_t(bytes.size()));
-    text = text.substr(0, text.find('\0'));
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n')
-            ++start;
-    }
-    return lines;
 }
 
 }  // namespace
@@ -223,7 +201,7 @@ void TForm1::FormCreate()
     ZtTitle1->move(0, ZtTitle1->y());
     ZtTitle1->resize(width(), ZtTitle1->height());
     try {
-        ZtTitle1->SetTitles(loadLines(ExeDir() + "brinmor.txt"));
+        ZtTitle1->SetTitles(platform::LoadTextLines(ExeDir() + "brinmor.txt"));
         loadSettingsTicks();
     } catch (const std::exception& e) {
         platform::Application::ShowException(e);
