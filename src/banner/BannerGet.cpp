@@ -96,6 +96,16 @@ TztBanner::~TztBanner()
     }
 }
 
+TRxGIFAnimator* TztBanner::RxGifAnimator() const
+{
+    return FRxGifAnimator;
+}
+
+TLqBannerFrm* TztBanner::BannerFrm() const
+{
+    return FBannerFrm;
+}
+
 void TztBanner::SetRxGifAnimator(TRxGIFAnimator* control)
 {
     if (FRxGifAnimator == control)

@@ -31,7 +31,7 @@ public:
     explicit TztBanner(QObject* owner = nullptr);
     ~TztBanner() override;
 
-    TRxGIFAnimator* RxGifAnimator() const { return FRxGifAnimator; }
+    TRxGIFAnimator* RxGifAnimator() const;
     // Takes over the host's control: hint on, hand cursor, click opens the
     // banner's link (replacing the host's own click handlers), hidden.
     void SetRxGifAnimator(TRxGIFAnimator* control);
@@ -65,7 +65,7 @@ public:
     // One step of the cycle; a fetch it starts completes later.
     void NextBanner();
 
-    TLqBannerFrm* BannerFrm() const { return FBannerFrm; }
+    TLqBannerFrm* BannerFrm() const;
     // The file in hand: the last segment of the URL being fetched or shown.
     const std::string& BannerFile() const { return FBannerFile; }
     bool Fetching() const { return FThread != nullptr; }

@@ -1,6 +1,7 @@
 #include "Game.h"
 
 #include "Application.h"
+#include "BannerGet.h"
 #include "Cp1251.h"
 #include "Fonts.h"
 #include "GradBtn.h"
@@ -183,6 +184,9 @@ void TForm1::createTimers()
     Timer2->setInterval(5000);
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
     Timer2->start();
+
+    ztBanner1 = new TztBanner(this);
+    ztBanner1->SetRxGifAnimator(RxGIFAnimator1);
 }
 
 // Start-up. Steps 5 to 10 read files and settings; a titles file that cannot
@@ -316,10 +320,12 @@ void TForm1::Timer1Timer()
     Game.ElapsedSeconds += 1;
 }
 
-// Asks the banner for its next step while it is idle; the banner component
-// plugs in here.
+// Asks the banner for its next step while it is idle; window activation
+// comes here too.
 void TForm1::Timer2Timer()
 {
+    if (ztBanner1 && !ztBanner1->Active())
+        ztBanner1->NextBanner();
 }
 
 bool TForm1::event(QEvent* event)

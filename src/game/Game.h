@@ -20,6 +20,7 @@ class TGradBtn;
 class TRxGIFAnimator;
 class TZtStr;
 class TZtTitle;
+class TztBanner;
 
 // The main window: the idle screen between games, the game screen, the menu and
 // the game itself. Handlers keep the names of the controls and events they serve;
@@ -120,6 +121,7 @@ public:
     TZtStr* FaqStr = nullptr;
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
+    TztBanner* ztBanner1 = nullptr;  // drives RxGIFAnimator1 and the floating banner
 
     // ---- Menu
     QMenu* N1 = nullptr;    // "Игра"
