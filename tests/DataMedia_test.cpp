@@ -1,5 +1,7 @@
 // Checks the delivered sounds, the picture library, the logo and the icons as
 // they lie beside the executable.
+#include "SdlSoundPlayer.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -116,6 +119,16 @@ TEST(DataMedia, EverySoundIsPcmWaveWithinItsDurationAndLevel)
         EXPECT_GE(wave->peak, 0.25);
         EXPECT_LT(wave->peak, 0.99);
     }
+}
+
+TEST(DataMedia, GamePlayerAcceptsEverySound)
+{
+    // Started without waiting: this checks the mixer loads each file, not its length.
+    // The silent driver keeps machines without a sound card (CI) in the test.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    platform::SdlSoundPlayer player;
+    for (const SoundCase& c : kSounds)
+        EXPECT_TRUE(player.play(DataDir() + c.name + ".wav", false)) << c.name;
 }
 
 TEST(DataMedia, WaveReaderRejectsBrokenFiles)

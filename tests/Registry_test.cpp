@@ -214,3 +214,17 @@ TEST_F(RegistryFileTest, TwoProcessesWritingAtOnceLoseNothing)
                 << prefix << i;
         }
 }
+
+// A wrapped hex line cut off by the end of the file must not swallow what a
+// later write puts after it.
+TEST(RegistryDocument, WritesAfterACutOffHexLineStayReadable)
+{
+    const std::string cut = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\K]\r\n\"a\"=hex:01,\\";
+    RegistryDocument doc = RegistryDocument::Parse(cut);
+    ASSERT_TRUE(doc.SetValue("HKEY_CURRENT_USER\\K", "b", RegValue::String("2")));
+    ASSERT_TRUE(doc.SetValue("HKEY_CURRENT_USER\\L", "c", RegValue::String("3")));
+    const RegistryDocument again = RegistryDocument::Parse(doc.Serialize());
+    EXPECT_EQ(again.Value("HKEY_CURRENT_USER\\K", "b"), RegValue::String("2"));
+    EXPECT_EQ(again.Value("HKEY_CURRENT_USER\\L", "c"), RegValue::String("3"));
+    EXPECT_EQ(again.Serialize(), doc.Serialize());
+}

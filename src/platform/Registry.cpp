@@ -193,14 +193,20 @@ bool isHexValueLine(std::string_view line)
     return eq != std::string_view::npos && startsWithNoCase(trimLeft(line.substr(eq + 1)), "hex");
 }
 
-// Drops the trailing "\" (and blanks) of a continued line; false when there is none.
-bool cutContinuation(std::string& logical)
+// A line that regedit wrapped ends in ",\" (or ":\" right after the type).
+bool continues(std::string_view logical)
 {
-    const std::size_t kept = trimRight(logical).size();
-    if (kept == 0 || logical[kept - 1] != '\\')
+    logical = trimRight(logical);
+    if (logical.empty() || logical.back() != '\\')
         return false;
-    logical.resize(kept - 1);
-    return true;
+    logical = trimRight(logical.substr(0, logical.size() - 1));
+    return !logical.empty() && (logical.back() == ',' || logical.back() == ':');
+}
+
+// Drops the trailing "\" (and blanks) of a continued line.
+void cutContinuation(std::string& logical)
+{
+    logical.resize(trimRight(logical).size() - 1);
 }
 
 std::string escape(std::string_view text)
@@ -283,11 +289,13 @@ RegistryDocument RegistryDocument::Parse(std::string_view text)
         line.raw = lines[i].text;
         std::string logical = lines[i].text;
         if (isHexValueLine(logical)) {
-            while (i + 1 < lines.size() && cutContinuation(logical)) {
+            while (continues(logical) && i + 1 < lines.size()) {
+                cutContinuation(logical);
                 line.raw += lines[i].end;
                 line.raw += lines[i + 1].text;
                 logical += trimLeft(lines[++i].text);
             }
+            line.dangling = continues(logical);
         }
         const std::string_view trimmed = trimRight(trimLeft(logical));
         if (!trimmed.empty() && trimmed.front() == '[') {
@@ -307,8 +315,7 @@ RegistryDocument RegistryDocument::Parse(std::string_view text)
     }
     const bool signed_ = !doc.FLines.empty() && trimRight(doc.FLines.front().raw) == kSignature;
     if (!signed_) {
-        doc.FLines.insert(doc.FLines.begin(), {Line{Kind::Other, std::string(kSignature), {}, {}, {}},
-                                               Line{Kind::Other, std::string(), {}, {}, {}}});
+        doc.FLines.insert(doc.FLines.begin(), {Line::Other(std::string(kSignature)), Line{}});
     }
     return doc;
 }
@@ -363,7 +370,10 @@ void RegistryDocument::appendHeader(std::string_view key)
 {
     if (!FLines.empty() && !trimLeft(FLines.back().raw).empty())
         FLines.push_back(Line{});
-    FLines.push_back(Line{Kind::Header, "[" + std::string(key) + "]", std::string(key), {}, {}});
+    Line header = Line::Other("[" + std::string(key) + "]");
+    header.kind = Kind::Header;
+    header.key = std::string(key);
+    FLines.push_back(std::move(header));
     FLines.push_back(Line{});
 }
 
@@ -412,8 +422,13 @@ bool RegistryDocument::SetValue(std::string_view key, std::string_view name, con
     for (std::size_t i = header + 1; i < FLines.size() && FLines[i].kind != Kind::Header; ++i)
         if (!trimLeft(FLines[i].raw).empty())
             last = i;
-    Line line{Kind::Value, formatValue(name, value), {}, std::string(name), value};
+    Line line = Line::Other(formatValue(name, value));
+    line.kind = Kind::Value;
+    line.name = std::string(name);
+    line.value = value;
     FLines.insert(FLines.begin() + std::ptrdiff_t(last + 1), std::move(line));
+    if (FLines[last].dangling)  // a blank line takes the continuation, not the new value
+        FLines.insert(FLines.begin() + std::ptrdiff_t(last + 1), Line{});
     return true;
 }
 

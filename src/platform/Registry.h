@@ -57,6 +57,14 @@ private:
         std::string key;   // Header: the key path
         std::string name;  // Value: the value name ("" for the default value "@")
         RegValue value;
+        bool dangling = false;  // a wrapped hex line cut off by the end of the file
+
+        static Line Other(std::string raw)
+        {
+            Line line;
+            line.raw = std::move(raw);
+            return line;
+        }
     };
     std::vector<Line> FLines;
 
