@@ -1,18 +1,262 @@
+#include "Cp1251.h"
+#include "Fonts.h"
 #include "Zt_Title.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+namespace {
+
+const QRgb kLime = qRgb(0, 255, 0);
+
+// The client area as the scroller last painted it.
+QImage Client(TZtTitle& t)
+{
+    const QImage all = t.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return all.copy(t.contentsRect());
+}
+
+// Bounding box of the text's pixels (font colour lime).
+QRect Ink(const QImage& img, QRgb c = kLime)
+{
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) == c)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+void Tick(TZtTitle& t, int n)
+{
+    for (int i = 0; i < n; ++i)
+        t.ScrollTick();
+}
+
+// A stopped scroller, so that only the test moves it.
+struct Scroller : TZtTitle {
+    Scroller(int w, int h, TBorderStyle border)
+    {
+        SetInterval(0);
+        SetBorderStyle(border);
+        resize(w, h);
+        setFont(controls::PixelFont("MS Sans Serif", 14, true));
+    }
+    int LineHeight() const { return QFontMetrics(font()).height(); }
+};
+
+}  // namespace
 
 TEST(ZtTitle, ConstructorDefaults)
 {
     TZtTitle t;
-    EXPECT_EQ(t.width(), 50);
-    EXPECT_EQ(t.height(), 50);
+    EXPECT_EQ(t.size(), QSize(50, 50));
     EXPECT_EQ(t.Interval(), 50);
     EXPECT_EQ(t.Step(), 1);
     EXPECT_EQ(t.Alignment(), taCenter);
     EXPECT_EQ(t.BorderStyle(), bsSingle);
+    EXPECT_EQ(t.BevelOuter(), bvNone);
+    EXPECT_EQ(t.BevelInner(), bvNone);
+    EXPECT_EQ(t.BevelWidth(), 1);
+    EXPECT_EQ(t.BorderWidth(), 0);
     EXPECT_EQ(t.Color(), clBlack);
     EXPECT_EQ(t.FontColor(), clLime);
     EXPECT_EQ(t.Offset(), 0);
     EXPECT_TRUE(t.Titles().empty());
+    EXPECT_EQ(t.contentsRect(), QRect(2, 2, 46, 46));  // the sunken border
+}
+
+TEST(ZtTitle, StepRules)
+{
+    Scroller t(50, 50, bsNone);
+    Tick(t, 2);
+    EXPECT_EQ(t.Offset(), 2);
+    t.SetStep(3);
+    Tick(t, 2);
+    EXPECT_EQ(t.Offset(), 8);
+    for (int bad : {0, -1, -100}) {
+        t.SetStep(bad);
+        EXPECT_EQ(t.Step(), 3) << bad;
+    }
+}
+
+TEST(ZtTitle, TimerRunsFromConstructionAndIntervalZeroStopsIt)
+{
+    TZtTitle t;  // never shown: the timer runs all the same
+    t.SetInterval(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return t.Offset() >= 2; }, 5000));
+    t.SetInterval(0);
+    EXPECT_EQ(t.Interval(), 0);
+    const int stopped = t.Offset();
+    QTest::qWait(60);
+    EXPECT_EQ(t.Offset(), stopped);
+    t.SetInterval(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return t.Offset() > stopped; }, 5000));
+    // Resumed from where it stood, not from the bottom.
+    EXPECT_LT(t.Offset(), stopped + 1000);
+}
+
+TEST(ZtTitle, EmptyTitlesWrapAfterHeightPlusOne)
+{
+    Scroller t(50, 50, bsNone);
+    Tick(t, 50);
+    Client(t);
+    EXPECT_EQ(t.Offset(), 50);
+    t.ScrollTick();
+    EXPECT_EQ(t.Offset(), 51);
+    const QImage img = Client(t);
+    EXPECT_EQ(t.Offset(), 0);
+    EXPECT_TRUE(Ink(img).isEmpty());
+    EXPECT_EQ(img.pixel(25, 25), qRgb(0, 0, 0));
+}
+
+TEST(ZtTitle, WrapWaitsForTheLastLineToLeave)
+{
+    Scroller t(80, 60, bsNone);
+    t.SetTitles({"A", "B", "C"});
+    const int end = 3 * t.LineHeight() + 60;
+    Tick(t, end);
+    Client(t);
+    EXPECT_EQ(t.Offset(), end);
+    t.ScrollTick();
+    Client(t);
+    EXPECT_EQ(t.Offset(), 0);
+}
+
+TEST(ZtTitle, TextMovesUpByStepFromTheBottom)
+{
+    Scroller t(100, 60, bsNone);
+    t.SetAlignment(taLeftJustify);
+    t.SetTitles({"Ж"_cp});
+    EXPECT_TRUE(Ink(Client(t)).isEmpty());  // offset 0: just below the control
+    Tick(t, 20);
+    const QRect at20 = Ink(Client(t));
+    ASSERT_FALSE(at20.isEmpty());
+    EXPECT_GE(at20.top(), 40);
+    EXPECT_LT(at20.top(), 40 + t.LineHeight());
+    t.SetStep(3);
+    t.ScrollTick();
+    EXPECT_EQ(Ink(Client(t)), at20.translated(0, -3));
+}
+
+TEST(ZtTitle, SunkenBorderMakesTheTextEnterLater)
+{
+    // Same client height; the bordered one is 4 pixels taller outside.
+    Scroller plain(100, 60, bsNone);
+    Scroller sunken(104, 64, bsSingle);
+    ASSERT_EQ(sunken.contentsRect().size(), QSize(100, 60));
+    for (Scroller* t : {&plain, &sunken}) {
+        t->SetAlignment(taLeftJustify);
+        t->SetTitles({"Ж"_cp});
+        Tick(*t, 25);
+    }
+    const QRect a = Ink(Client(plain));
+    const QRect b = Ink(Client(sunken));
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_EQ(b, a.translated(0, 4));
+}
+
+TEST(ZtTitle, NewLinesContinueFromTheCurrentPosition)
+{
+    Scroller t(100, 60, bsNone);
+    t.SetTitles({"Ж"_cp});
+    Tick(t, 30);
+    Client(t);
+    t.SetTitles({"Ю"_cp, "Я"_cp});
+    EXPECT_EQ(t.Titles().size(), 2u);
+    Client(t);
+    EXPECT_EQ(t.Offset(), 30);
+}
+
+TEST(ZtTitle, LinesAreAlignedAndClipped)
+{
+    Scroller t(120, 80, bsNone);
+    t.SetTitles({"Ш"_cp});
+    Tick(t, 60);
+    t.SetAlignment(taLeftJustify);
+    const QRect left = Ink(Client(t));
+    t.SetAlignment(taRightJustify);
+    const QRect right = Ink(Client(t));
+    t.SetAlignment(taCenter);
+    const QRect centre = Ink(Client(t));
+    EXPECT_GE(left.left(), 2);
+    EXPECT_LE(left.left(), 4);
+    EXPECT_LE(right.right(), 116);  // the rectangle's right edge is W - 3, exclusive
+    EXPECT_GE(right.right(), 113);
+    EXPECT_NEAR(centre.center().x(), 60, 2);
+
+    // A line wider than the rectangle is cut at both sides; the last row never
+    // shows text. Bars fill almost the whole line height, hashes the width.
+    const std::vector<std::string> hashes(6, std::string(40, '#'));
+    t.SetTitles(hashes);
+    const QRect wide = Ink(Client(t));
+    EXPECT_EQ(wide.left(), 2);
+    EXPECT_EQ(wide.right(), 116);
+    const std::vector<std::string> bars(6, std::string(40, '|'));
+    t.SetTitles(bars);
+    EXPECT_EQ(Ink(Client(t)).bottom(), 78);
+}
+
+TEST(ZtTitle, TabsAreExpanded)
+{
+    Scroller t(200, 60, bsNone);
+    t.SetAlignment(taLeftJustify);
+    Tick(t, 40);
+    t.SetTitles({"Ж Ж"_cp});
+    const int spaced = Ink(Client(t)).width();
+    t.SetTitles({"Ж\tЖ"_cp});
+    EXPECT_GT(Ink(Client(t)).width(), spaced);
+}
+
+TEST(ZtTitle, PaintBeforeDrawsUnderTransparentText)
+{
+    Scroller t(100, 60, bsNone);
+    t.SetAlignment(taLeftJustify);
+    t.SetTitles({"Ж"_cp});
+    Tick(t, 40);
+    const QRect plain = Ink(Client(t));
+    EXPECT_EQ(t.Canvas(), nullptr);
+    bool hadCanvas = false;
+    QObject::connect(&t, &TZtTitle::PaintBefore, &t, [&](TZtTitle* sender) {
+        hadCanvas = sender->Canvas() != nullptr;
+        if (hadCanvas)
+            sender->Canvas()->fillRect(QRect(0, 0, 100, 60), QColor(200, 0, 0));
+    });
+    const QImage img = Client(t);
+    EXPECT_TRUE(hadCanvas);
+    EXPECT_EQ(t.Canvas(), nullptr);
+    EXPECT_EQ(Ink(img), plain);
+    // No background cells around the letters: the red shows between them.
+    EXPECT_EQ(img.pixel(plain.left(), plain.top() - 1), qRgb(200, 0, 0));
+    EXPECT_EQ(img.pixel(plain.center().x(), plain.bottom() + 1), qRgb(200, 0, 0));
+}
+
+TEST(ZtTitle, PaintAfterDrawsOverTheText)
+{
+    Scroller t(100, 60, bsNone);
+    t.SetAlignment(taLeftJustify);
+    t.SetTitles({"Ж"_cp});
+    Tick(t, 40);
+    const QRect plain = Ink(Client(t));
+    QObject::connect(&t, &TZtTitle::PaintAfter, &t, [&](TZtTitle* sender) {
+        sender->Canvas()->fillRect(plain, QColor(0, 0, 200));
+    });
+    const QImage img = Client(t);
+    EXPECT_TRUE(Ink(img).isEmpty());
+    EXPECT_EQ(img.pixel(plain.center()), qRgb(0, 0, 200));
+}
+
+TEST(ZtTitle, ColourAndFontColourRepaint)
+{
+    Scroller t(60, 40, bsNone);
+    t.SetColor(clNavy);
+    t.SetTitles({"ЖЖЖЖ"_cp});
+    t.SetFontColor(clYellow);
+    Tick(t, 30);
+    const QImage img = Client(t);
+    EXPECT_EQ(img.pixel(0, 0), qRgb(0, 0, 128));
+    EXPECT_FALSE(Ink(img, qRgb(255, 255, 0)).isEmpty());
 }

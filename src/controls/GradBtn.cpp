@@ -390,17 +390,16 @@ void TGradBtn::keyReleaseEvent(QKeyEvent* e)
     QWidget::keyReleaseEvent(e);
 }
 
-void TGradBtn::focusInEvent(QFocusEvent* e)
+// QWidget's own focus handlers would repaint even in design mode.
+void TGradBtn::focusInEvent(QFocusEvent*)
 {
-    QWidget::focusInEvent(e);
     emit OnEnter(this);
     if (!FDesignMode)
         update();
 }
 
-void TGradBtn::focusOutEvent(QFocusEvent* e)
+void TGradBtn::focusOutEvent(QFocusEvent*)
 {
-    QWidget::focusOutEvent(e);
     emit OnExit(this);
     if (!FDesignMode)
         update();

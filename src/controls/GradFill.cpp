@@ -5,6 +5,29 @@
 
 namespace gradfill {
 
+namespace {
+
+// Columns [x0, x1) of row y inside the ellipse inscribed in the box; x0 >= x1 when none.
+struct Span {
+    int x0 = 0, x1 = 0;
+};
+
+Span EllipseSpan(int left, int top, int right, int bottom, int y, int width)
+{
+    if (right <= left || bottom <= top || y < top || y >= bottom)
+        return {};
+    const double cx = (left + right) / 2.0;
+    const double b = (bottom - top) / 2.0;
+    const double v = (y + 0.5 - (top + bottom) / 2.0) / b;
+    const double rest = 1.0 - v * v;
+    if (rest < 0)
+        return {};
+    const double half = (right - left) / 2.0 * std::sqrt(rest);
+    return {std::max(int(std::ceil(cx - half - 0.5)), 0), std::min(int(std::floor(cx + half - 0.5)) + 1, width)};
+}
+
+}  // namespace
+
 QRgb RampColor(int i, int n, int R0, int G0, int B0, int dR, int dG, int dB)
 {
     const int r = (R0 + MulDivTrunc(i, dR, n)) & 0xFF;
@@ -19,35 +42,27 @@ void FillRect(QImage& img, const QRect& r, QRgb color)
     const int top = std::max(r.top(), 0);
     const int right = std::min(r.left() + r.width(), img.width());
     const int bottom = std::min(r.top() + r.height(), img.height());
+    if (left >= right || top >= bottom)
+        return;
+    uchar* bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
     for (int y = top; y < bottom; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        std::fill(line + left, line + std::max(left, right), color);
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(line + left, line + right, color);
     }
 }
 
 void FillEllipse(QImage& img, int left, int top, int right, int bottom, QRgb color)
 {
-    if (right <= left || bottom <= top)
-        return;
-    const double cx = (left + right) / 2.0;
-    const double cy = (top + bottom) / 2.0;
-    const double a = (right - left) / 2.0;
-    const double b = (bottom - top) / 2.0;
     const int y0 = std::max(top, 0);
     const int y1 = std::min(bottom, img.height());
+    uchar* bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
     for (int y = y0; y < y1; ++y) {
-        const double v = (y + 0.5 - cy) / b;
-        const double rest = 1.0 - v * v;
-        if (rest < 0)
-            continue;
-        // Pixel x is inside when |x + 0.5 - cx| <= half.
-        const double half = a * std::sqrt(rest);
-        const int x0 = std::max(int(std::ceil(cx - half - 0.5)), 0);
-        const int x1 = std::min(int(std::floor(cx + half - 0.5)) + 1, img.width());
-        if (x0 >= x1)
-            continue;
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        std::fill(line + x0, line + x1, color);
+        const Span s = EllipseSpan(left, top, right, bottom, y, img.width());
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+        if (s.x0 < s.x1)
+            std::fill(line + s.x0, line + s.x1, color);
     }
 }
 
@@ -86,10 +101,51 @@ void FillElliptic(QImage& img, int R0, int G0, int B0, int dR, int dG, int dB)
     const int y1 = h + h / 3;
     const int dx = x1 - x0;
     const int dy = y1 - y0;
-    for (int i = 0; i <= 50; ++i) {
+    constexpr int kSteps = 51;
+    QRgb colors[kSteps];
+    QRect boxes[kSteps];
+    for (int i = 0; i < kSteps; ++i) {
         const int ox = dx * i / 100;
         const int oy = dy * i / 100;
-        FillEllipse(img, x0 + ox, y0 + oy, x1 - ox, y1 - oy, RampColor(i, 50, R0, G0, B0, dR, dG, dB));
+        boxes[i] = QRect(QPoint(x0 + ox, y0 + oy), QPoint(x1 - ox - 1, y1 - oy - 1));
+        colors[i] = RampColor(i, 50, R0, G0, B0, dR, dG, dB);
+    }
+    uchar* bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
+    // Later ellipses cover earlier ones. Where a row's spans nest, each pixel is
+    // written once with the last ellipse over it; otherwise the row is painted
+    // ellipse by ellipse. The picture is the same either way.
+    Span spans[kSteps];
+    int owner[kSteps];
+    for (int y = 0; y < h; ++y) {
+        int n = 0;
+        bool nested = true;
+        for (int i = 0; i < kSteps; ++i) {
+            const QRect& r = boxes[i];
+            const Span s = EllipseSpan(r.left(), r.top(), r.left() + r.width(), r.top() + r.height(), y, w);
+            if (s.x0 >= s.x1)
+                continue;
+            if (n > 0 && (s.x0 < spans[n - 1].x0 || s.x1 > spans[n - 1].x1))
+                nested = false;
+            spans[n] = s;
+            owner[n] = i;
+            ++n;
+        }
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+        if (!nested) {
+            for (int k = 0; k < n; ++k)
+                std::fill(line + spans[k].x0, line + spans[k].x1, colors[owner[k]]);
+            continue;
+        }
+        for (int k = 0; k < n; ++k) {
+            const QRgb c = colors[owner[k]];
+            if (k + 1 == n) {
+                std::fill(line + spans[k].x0, line + spans[k].x1, c);
+            } else {
+                std::fill(line + spans[k].x0, line + spans[k + 1].x0, c);
+                std::fill(line + spans[k + 1].x1, line + spans[k].x1, c);
+            }
+        }
     }
 }
 
@@ -103,6 +159,10 @@ void FillRectangle(QImage& img, int R0, int G0, int B0, int dR, int dG, int dB)
     double bottom = h + 2;
     const double sx = double(w) / 2 / 255;
     const double sy = double(h) / 2 / 255;
+    // From 510 pixels on even the first rectangle leaves the outer column (row)
+    // uncovered; give it the begin colour rather than whatever the bitmap held.
+    if (sx >= 1 || sy >= 1)
+        FillRect(img, QRect(0, 0, w, h), RampColor(0, 255, R0, G0, B0, dR, dG, dB));
     for (int i = 0; i <= 255; ++i) {
         left += sx;
         right -= sx;
