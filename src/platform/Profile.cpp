@@ -17,16 +17,6 @@ std::string_view trim(std::string_view text)
     return text;
 }
 
-bool sameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpperChar(a[i]) != UpperChar(b[i]))
-            return false;
-    return true;
-}
-
 // Text up to its first zero byte or line break: what a C string on one line holds.
 std::string_view oneLine(std::string_view text)
 {
@@ -74,7 +64,7 @@ std::size_t findSection(const std::vector<TextLine>& lines, std::string_view sec
 {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto name = headerName(lines[i].text);
-        if (name && sameName(*name, section))
+        if (name && SameText(*name, section))
             return i;
     }
     return std::string::npos;
@@ -121,7 +111,7 @@ std::optional<std::string> ProfileLookup(std::string_view content, std::string_v
         return std::nullopt;
     for (std::size_t i = header + 1; i < lines.size() && !headerName(lines[i].text); ++i) {
         const auto key = keyLine(lines[i].text);
-        if (key && sameName(key->ident, ident))
+        if (key && SameText(key->ident, ident))
             return std::string(oneLine(unquote(key->value)));
     }
     return std::nullopt;
@@ -148,7 +138,7 @@ std::string ProfileUpdate(std::string_view content, std::string_view section, st
     std::size_t last = header;  // last non-blank line of the section
     for (std::size_t i = header + 1; i < lines.size() && !headerName(lines[i].text); ++i) {
         const auto key = keyLine(lines[i].text);
-        if (key && sameName(key->ident, ident)) {
+        if (key && SameText(key->ident, ident)) {
             lines[i].text = std::string(key->ident) + "=" + std::string(value);
             return join(lines);
         }

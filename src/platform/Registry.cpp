@@ -34,27 +34,17 @@ std::string_view trimRight(std::string_view text)
     return text;
 }
 
-bool sameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpperChar(a[i]) != UpperChar(b[i]))
-            return false;
-    return true;
-}
-
 // key is the path itself or one of its ancestors.
 bool isSameOrAncestor(std::string_view key, std::string_view path)
 {
-    if (path.size() < key.size() || !sameName(path.substr(0, key.size()), key))
+    if (path.size() < key.size() || !SameText(path.substr(0, key.size()), key))
         return false;
     return path.size() == key.size() || path[key.size()] == '\\';
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix)
 {
-    return text.size() >= prefix.size() && sameName(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
 }
 
 int hexDigit(char c)
@@ -107,7 +97,7 @@ std::optional<RegValue> readHexData(std::string_view data)
     if (colon == std::string_view::npos)
         return std::nullopt;
     const std::string_view kind = data.substr(0, colon);
-    if (sameName(kind, "hex")) {
+    if (SameText(kind, "hex")) {
         value.type = REG_BINARY;
     } else if (kind.size() > 5 && startsWithNoCase(kind, "hex(") && kind.back() == ')') {
         const auto type = readHexNumber(kind.substr(4, kind.size() - 5), 8);
@@ -383,8 +373,8 @@ std::size_t RegistryDocument::findValue(std::string_view key, std::string_view n
     for (std::size_t i = 0; i < FLines.size(); ++i) {
         const Line& line = FLines[i];
         if (line.kind == Kind::Header)
-            inKey = sameName(line.key, key);
-        else if (inKey && line.kind == Kind::Value && sameName(line.name, name))
+            inKey = SameText(line.key, key);
+        else if (inKey && line.kind == Kind::Value && SameText(line.name, name))
             return i;
     }
     return std::string::npos;
@@ -412,7 +402,7 @@ bool RegistryDocument::SetValue(std::string_view key, std::string_view name, con
     // After the last line of the key's first block, before its trailing blank lines.
     // A key that exists only through its subkeys gets a block of its own.
     std::size_t header = 0;
-    while (header < FLines.size() && !(FLines[header].kind == Kind::Header && sameName(FLines[header].key, key)))
+    while (header < FLines.size() && !(FLines[header].kind == Kind::Header && SameText(FLines[header].key, key)))
         ++header;
     if (header == FLines.size()) {
         appendHeader(key);
