@@ -165,6 +165,8 @@ private:
     void createTimers();
     void centreLogo();
     void loadSettingsTicks();
+    static std::string dataFolderProblem();
+    void requestTerminate();
     bool typeLetter(const QString& text);
     void trace(const std::string& what) const;
     void showStage(int stage);
