@@ -56,7 +56,7 @@ protected:
         painter.drawText(55, FTextTop + metrics.ascent(), FText);
         const QIcon icon = QApplication::windowIcon();
         if (!icon.isNull())
-            painter.drawPixmap(10, 10, icon.pixmap(32, 32));
+            painter.drawPixmap(10, 10, icon.pixmap(QSize(32, 32), devicePixelRatioF()));
     }
 
 private:
