@@ -1,9 +1,11 @@
 #include "GradBtn.h"
 
+#include "ControlsAccessible.h"
 #include "Cp1251.h"
 #include "Fonts.h"
 #include "GradFill.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -59,7 +61,8 @@ constexpr PresetLook kPresets[] = {
      RGBColor(194, 194, 146)},
 };
 
-// The caption without accelerator marks: "&x" gives "x", "&&" gives "&".
+}  // namespace
+
 std::string StripAccelerators(const std::string& caption)
 {
     std::string plain;
@@ -75,8 +78,6 @@ std::string StripAccelerators(const std::string& caption)
     return plain;
 }
 
-}  // namespace
-
 TGradBtn::TGradBtn(QWidget* owner) : QWidget(owner)
 {
     resize(75, 25);
@@ -86,6 +87,7 @@ TGradBtn::TGradBtn(QWidget* owner) : QWidget(owner)
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     SetTabStop(true);
+    controls::InstallAccessibility();
 }
 
 TGradBtn::~TGradBtn() = default;
@@ -190,6 +192,11 @@ void TGradBtn::SetCaption(const std::string& value)
     FCaption = value;
     UpdateAccelerator();
     update();
+    // A screen reader names the button by its caption.
+    if (accessibleName().isEmpty()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TGradBtn::SetTabStop(bool value)
@@ -220,6 +227,17 @@ void TGradBtn::UpdateAccelerator()
         FAccelId = grabShortcut(accel);
 }
 
+void TGradBtn::SetIsUp(bool value)
+{
+    if (value == FIsUp)
+        return;
+    FIsUp = value;
+    QAccessible::State pressed;
+    pressed.pressed = true;
+    QAccessibleStateChangeEvent event(this, pressed);
+    QAccessible::updateAccessibility(&event);
+}
+
 void TGradBtn::ExchangeColors()
 {
     FSwapTemp = FBeginColor;
@@ -236,7 +254,7 @@ void TGradBtn::MouseDown(Qt::MouseButton Button, TShiftState Shift, int X, int Y
         return;
     // Only the left button holds the face down; any press takes the focus.
     if (Button == Qt::LeftButton) {
-        FIsUp = false;
+        SetIsUp(false);
         if (FSwapColors)
             ExchangeColors();
     }
@@ -255,7 +273,7 @@ void TGradBtn::MouseUp(Qt::MouseButton Button, TShiftState Shift, int X, int Y)
     if (!FIsUp) {
         if (FSwapColors)
             ExchangeColors();
-        FIsUp = true;
+        SetIsUp(true);
         update();
     }
 }
@@ -268,7 +286,7 @@ void TGradBtn::Click()
         FClickDone = true;
         if (FSwapColors)
             ExchangeColors();
-        FIsUp = true;
+        SetIsUp(true);
     }
     update();
     // Show the released face before the handler runs (it may block on a sound).

@@ -29,6 +29,9 @@ struct TShiftState {
     bool operator==(const TShiftState&) const = default;
 };
 
+// The caption without accelerator marks: "&x" gives "x", "&&" gives "&".
+std::string StripAccelerators(const std::string& caption);
+
 class TGradBtn : public QWidget {
     Q_OBJECT
 public:
@@ -137,6 +140,7 @@ protected:
 
 private:
     void SetColorField(TColor& field, TColor value);
+    void SetIsUp(bool value);
     void ExchangeColors();
     void PointerEntered();
     void PointerLeft();
