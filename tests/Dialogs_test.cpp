@@ -171,6 +171,7 @@ TEST_F(Dialogs, InputBoxWithoutCaption)
 
     std::string title, ok, cancel;
     QColor background;
+    QFont font;
     QTimer::singleShot(0, [&] {
         QWidget* box = QApplication::activeModalWidget();
         if (!box)
@@ -181,6 +182,7 @@ TEST_F(Dialogs, InputBoxWithoutCaption)
         ok = buttons->button(QDialogButtonBox::Ok)->text().toStdString();
         cancel = buttons->button(QDialogButtonBox::Cancel)->text().toStdString();
         background = box->palette().color(QPalette::Window);
+        font = box->font();
         static_cast<QDialog*>(box)->reject();
     });
     std::string value = "*****";
@@ -189,6 +191,7 @@ TEST_F(Dialogs, InputBoxWithoutCaption)
     EXPECT_EQ(ok, "OK");  // Qt's Russian keeps the Latin "OK", as Russian desktops do
     EXPECT_EQ(cancel, "Отмена");
     EXPECT_EQ(background, QApplication::palette().color(QPalette::Window));
+    EXPECT_EQ(font, QApplication::font());
     EXPECT_EQ(value, "*****");
 }
 
