@@ -525,10 +525,13 @@ struct CaptionOrigin {
 
 }  // namespace
 
-// Base point of the caption for the current font and justification.
-static CaptionOrigin Origin(const QFontMetrics& fm, const std::string& plain, TJustification j, int w, int h,
+// Base point of the caption for the current font and justification, on a bitmap
+// of that size; margin is the gap kept at the left or right edge.
+static CaptionOrigin Origin(const QFontMetrics& fm, const std::string& plain, TJustification j, QSize size,
                             int margin)
 {
+    const int w = size.width();
+    const int h = size.height();
     const int tw = fm.horizontalAdvance(platform::FromCp1251(plain));
     const int th = fm.height();
     int x = (w - tw) / 2;
@@ -541,13 +544,13 @@ static CaptionOrigin Origin(const QFontMetrics& fm, const std::string& plain, TJ
 
 void TGradBtn::DrawCaptionNormal(int off)
 {
-    const CaptionOrigin o = Origin(FCanvas->fontMetrics(), FPlainCaption, FJustification, FBitmap.width(), FBitmap.height(), Px(2));
+    const CaptionOrigin o = Origin(FCanvas->fontMetrics(), FPlainCaption, FJustification, FBitmap.size(), Px(2));
     DrawCaptionLayer(FFontColor, o.x + off, o.y + off);
 }
 
 void TGradBtn::DrawCaptionRaised(int off)
 {
-    const CaptionOrigin o = Origin(FCanvas->fontMetrics(), FPlainCaption, FJustification, FBitmap.width(), FBitmap.height(), Px(2));
+    const CaptionOrigin o = Origin(FCanvas->fontMetrics(), FPlainCaption, FJustification, FBitmap.size(), Px(2));
     const int d = Px(1);
     DrawCaptionLayer(FTxtHiliteClr, o.x - d + off, o.y - d + off);
     if (FTextShadeType == stHeavy)
@@ -557,7 +560,7 @@ void TGradBtn::DrawCaptionRaised(int off)
 
 void TGradBtn::DrawCaptionInset(int off)
 {
-    const CaptionOrigin o = Origin(FCanvas->fontMetrics(), FPlainCaption, FJustification, FBitmap.width(), FBitmap.height(), Px(2));
+    const CaptionOrigin o = Origin(FCanvas->fontMetrics(), FPlainCaption, FJustification, FBitmap.size(), Px(2));
     const int d = Px(1);
     if (FTextShadeType == stHeavy)
         DrawCaptionLayer(FTxtShadowClr, o.x - d + off, o.y - d + off);

@@ -29,10 +29,13 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name)
 // native window; calling winId() early would make native child windows.
 void BlankX11Title(QWidget& window)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !window.windowHandle())
+    // The offscreen platform answers to the X11 interface too, with no connection.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.windowHandle())
         return;
-    xcb_connection_t* c = x11->connection();
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return;
     const auto id = xcb_window_t(window.windowHandle()->winId());
     const xcb_atom_t netName = Atom(c, "_NET_WM_NAME");
     const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
