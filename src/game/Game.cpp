@@ -92,6 +92,7 @@ void TForm1::createControls()
     RxGIF->setCursor(Qt::PointingHandCursor);
     RxGIF->SetAnimate(true);
     RxGIF->LoadFromFile(ExeDir() + "logo.gif");
+    RxGIF->setAccessibleName(QStringLiteral("Тарквиль"));
 
     createTextControls(client);
     createPanels(client);
@@ -112,24 +113,28 @@ void TForm1::createTextControls(QWidget* client)
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setFont(controls::PixelFont("Courier New", 24, true));
     setColors(Label1, Qt::black, Qt::red);
+    Label1->setAccessibleDescription(QStringLiteral("Загаданное слово"));
     Label1->hide();
 
     Image1 = new QLabel(client);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 166, 368);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setAccessibleName(QStringLiteral("Рисунок тарквиля"));
     Image1->hide();
 
     RxGIFAnimator1 = new TRxGIFAnimator(client);
     RxGIFAnimator1->setObjectName(QStringLiteral("RxGIFAnimator1"));
     RxGIFAnimator1->setGeometry(371, 4, 88, 31);
     RxGIFAnimator1->setCursor(Qt::PointingHandCursor);
+    RxGIFAnimator1->setAccessibleDescription(QStringLiteral("Реклама"));
     RxGIFAnimator1->hide();
 
     Memo1 = new QTextEdit(client);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(207, 82, 246, 139);
     Memo1->setReadOnly(true);
+    Memo1->setAccessibleName(QStringLiteral("Вопрос"));
     Memo1->setFrameShape(QFrame::NoFrame);
     Memo1->setFont(controls::PixelFont("MS Sans Serif", 19));
     Memo1->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
@@ -148,10 +153,12 @@ void TForm1::createPanels(QWidget* client)
     ZtTitle1->SetBorderStyle(bsNone);
     ZtTitle1->setFont(controls::PixelFont("MS Sans Serif", 16));
     ZtTitle1->SetFontColor(clLime);
+    ZtTitle1->setAccessibleName(QStringLiteral("Титры"));
 
     Panel2 = new QWidget(client);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setGeometry(192, 256, 276, 104);
+    Panel2->setAccessibleName(QStringLiteral("Клавиатура"));
     setColors(Panel2, Qt::black, QColor(0, 255, 0));
     createKeyboard();
     Panel2->hide();
@@ -169,7 +176,9 @@ void TForm1::createStatusBar()
         "QStatusBar::item { border: none; }"
         "QLabel { color: black; padding: 0px 2px; border: 1px solid;"
         "  border-color: #808080 #ffffff #ffffff #808080; }"));
+    Status->setAccessibleName(QStringLiteral("Строка состояния"));
     FStatusPanel = new QLabel(Status);
+    FStatusPanel->setAccessibleDescription(QStringLiteral("Строка состояния"));
     Status->addWidget(FStatusPanel, 1);
     setStatusBar(Status);
 }
