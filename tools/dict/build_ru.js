@@ -88,7 +88,7 @@ function nounLemma(word, allowed = new Set(), yoHelp = false) {
   const r = nounReading(word, allowed);
   if (r || !yoHelp || !word.includes('ё')) return r;
   const folded = nounReading(foldYo(word), allowed);
-  return folded && folded.word === foldYo(word) ? { ...folded, word } : null;
+  return folded && folded.word === foldYo(word) ? { ...folded, word, yoRestored: true } : null;
 }
 
 // A hand-picked everyday word: a noun for az, or a noun stem of hunspell-ru
@@ -227,7 +227,11 @@ function ordered(words, seed) {
   return [...front, ...mixed.filter((r) => !inFront.has(r.w))].map((r) => r.w.toUpperCase());
 }
 
-// One spelling per word: Е and Ё are one letter to many players.
+// One spelling per word: Е and Ё are one letter to many players. The
+// everyday list decides; else the spelling with ё, which hunspell-ru gives
+// where az's dictionary lacks it. Where az knows both spellings they are
+// two words (небо, нёбо): those are reported, and the exclusion list drops
+// the rarer one.
 function oneSpelling(words, everyday) {
   const byFold = new Map();
   for (const r of words) {
@@ -235,19 +239,20 @@ function oneSpelling(words, everyday) {
     if (!byFold.has(k)) byFold.set(k, []);
     byFold.get(k).push(r);
   }
+  const yo = (w) => (w.match(/ё/g) || []).length;
   const out = [];
+  const twoWords = [];
   for (const group of byFold.values()) {
     if (group.length > 1) {
-      // The everyday list decides; else the spelling with ё, which hunspell-ru
-      // gives where az's dictionary lacks it. Where the two are different
-      // words (небо, нёбо), the exclusion list drops the rarer one.
-      const yo = (w) => (w.match(/ё/g) || []).length;
       group.sort((x, y) => everyday.has(y.word) - everyday.has(x.word) || yo(y.word) - yo(x.word) ||
         (x.word < y.word ? -1 : 1));
-      console.warn(`one spelling of ${group.map((r) => r.word).join('/')}: ${group[0].word}`);
+      if (!everyday.has(group[0].word) && !group.some((r) => r.yoRestored)) {
+        twoWords.push(group.map((r) => r.word).join('/'));
+      }
     }
     out.push(group[0]);
   }
+  if (twoWords.length) console.warn(`two words but one spelling, the first kept: ${twoWords.join(' ')}`);
   return out;
 }
 
