@@ -3,14 +3,15 @@
 //
 // Two kinds of words go in. The everyday nouns of everyday_ru.txt, written by
 // hand by theme, go into the list of their length whenever the morphology
-// (az, OpenCorpora's dictionary) confirms them as nouns. The rest of each list
-// is filled from the lower-case noun stems of hunspell-ru that parse as a
-// noun in the nominative singular, are their own lemma and carry no mark of a
-// name, an abbreviation, slang, an obscenity, an archaism or an informal word;
-// they are ranked by how often their forms occur in three Russian texts and
-// by how easily a player pictures them. No four-letter ending may take more
-// than a set share of a list, so the long lists do not all end in -ость.
-// The hand-written exclusion list drops what slipped through.
+// (az, OpenCorpora's dictionary) or hunspell-ru confirms them as nouns. The
+// rest of each list is filled from the lower-case noun stems of hunspell-ru
+// that parse as a noun in the nominative singular, are their own lemma and
+// carry no mark of a name, an abbreviation, slang, an obscenity, an archaism
+// or an informal word; they are ranked by how often their forms occur in
+// three Russian texts and by how easily a player pictures them. No
+// four-letter ending may take more than a set share of a list, so the long
+// lists do not all end in -ость. The hand-written exclusion list drops what
+// slipped through.
 //
 // Usage: node build_ru.js OUT_DIR [FEATURES.tsv]
 // Environment: APERTIUM_NOUNS (lemma list made by make_dicts.sh).
