@@ -417,4 +417,3 @@ bool TForm1::event(QEvent* event)
         Timer2Timer();
     return handled;
 }
-
