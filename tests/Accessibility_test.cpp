@@ -155,6 +155,15 @@ protected:
         file.write(bytes.data(), qint64(bytes.size()));
     }
 
+    // A control of the window, found by its name.
+    template <typename T>
+    T* control(const char* name) const
+    {
+        T* found = form->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
     // Every accessible object under the window with that role, in tree order.
     std::vector<QAccessibleInterface*> withRole(QAccessible::Role role)
     {
@@ -193,21 +202,21 @@ TEST_F(GameTree, AScreenReaderCanFollowAGame)
     EXPECT_EQ(buttons.last(), QStringLiteral("Знаю слово!"));
 
     // The masked word and the status line are text that follows the game.
-    QAccessibleInterface* word = Iface(form->Label1);
+    QAccessibleInterface* word = Iface(control<QLabel>("Label1"));
     EXPECT_EQ(word->role(), QAccessible::StaticText);
     EXPECT_EQ(word->text(QAccessible::Name), QStringLiteral("***"));
     EXPECT_EQ(word->text(QAccessible::Description), QStringLiteral("Загаданное слово"));
-    QLabel* status = form->Status->findChild<QLabel*>();
+    QLabel* status = form->statusBar()->findChild<QLabel*>();
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(Iface(status)->role(), QAccessible::StaticText);
-    EXPECT_EQ(Name(status), platform::FromCp1251(form->StatusText()));
+    EXPECT_EQ(Name(status), status->text());
     EXPECT_FALSE(Name(status).isEmpty());
 
     QAccessibleInterface* letterK = withRole(QAccessible::Button).at(11);
     ASSERT_EQ(letterK->text(QAccessible::Name), QStringLiteral("К"));
     letterK->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(word->text(QAccessible::Name), QStringLiteral("К**"));
-    EXPECT_EQ(Name(status), platform::FromCp1251(form->StatusText()));
+    EXPECT_EQ(Name(status), status->text());
 }
 
 TEST_F(GameTree, LetterNamesFollowTheKeyboardIntoEnglish)
@@ -227,10 +236,10 @@ TEST_F(GameTree, LetterNamesFollowTheKeyboardIntoEnglish)
 
 TEST_F(GameTree, IdleScreenNamesItsPicturesAndTitles)
 {
-    EXPECT_EQ(Name(form->RxGIF), QStringLiteral("Тарквиль"));
-    EXPECT_EQ(Iface(form->RxGIF)->role(), QAccessible::Graphic);
-    EXPECT_EQ(Name(form->ZtTitle1), QStringLiteral("Титры"));
-    EXPECT_EQ(Iface(form->ZtTitle1)->text(QAccessible::Description), QStringLiteral("Тарквиль"));
-    EXPECT_EQ(Name(form->Panel2), QStringLiteral("Клавиатура"));
-    EXPECT_EQ(Name(form->Memo1), QStringLiteral("Вопрос"));
+    EXPECT_EQ(Name(control<TRxGIFAnimator>("RxGIF")), QStringLiteral("Тарквиль"));
+    EXPECT_EQ(Iface(control<TRxGIFAnimator>("RxGIF"))->role(), QAccessible::Graphic);
+    EXPECT_EQ(Name(control<TZtTitle>("ZtTitle1")), QStringLiteral("Титры"));
+    EXPECT_EQ(Iface(control<TZtTitle>("ZtTitle1"))->text(QAccessible::Description), QStringLiteral("Тарквиль"));
+    EXPECT_EQ(Name(control<QWidget>("Panel2")), QStringLiteral("Клавиатура"));
+    EXPECT_EQ(Name(control<QTextEdit>("Memo1")), QStringLiteral("Вопрос"));
 }
