@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "Cp1251.h"
 #include "Game.h"
+#include "TerminationSignals.h"
 #include "master.h"
 #include "Zt_tools.h"
 
@@ -47,6 +48,8 @@ int main(int argc, char* argv[])
 
     if (form.TerminateRequested())
         return 0;
+    platform::TerminationSignals stopRequests;
+    QObject::connect(&stopRequests, &platform::TerminationSignals::Received, &form, &TForm1::CloseOnSignal);
     if (const QScreen* screen = form.screen())
         form.move(screen->availableGeometry().center() - form.rect().center());
     form.show();

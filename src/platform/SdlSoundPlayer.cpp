@@ -33,6 +33,8 @@ bool SdlSoundPlayer::openDevice()
     if (FDevice != Device::Unopened)
         return FDevice == Device::Open;
     FDevice = Device::Failed;
+    // SDL would take SIGINT and SIGTERM for itself; the program ends on them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
