@@ -351,6 +351,18 @@ TEST_F(GameWindow, MissingPictureLibraryStopsTheProgram)
     EXPECT_TRUE(f.TerminateRequested());
 }
 
+TEST_F(GameWindow, MissingDataFolderIsNamedAndStopsTheProgram)
+{
+    const std::string missing = platform::ToCp1251(dir.path()) + "/share/games/brinmor/";
+    platform::SetProgramDirForTesting(missing, true);
+    TForm1& f = open();
+    ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.boxes[0].text, cp("Не найдена папка с файлами игры:\n") + missing);
+    EXPECT_EQ(fakes.dialogs.boxes[0].caption, cp("Ошибка"));
+    EXPECT_EQ(fakes.dialogs.boxes[0].icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(f.TerminateRequested());
+}
+
 TEST_F(GameWindow, UnreadableTitlesLeaveTheDesignTicks)
 {
     QFile::remove(dir.filePath(QStringLiteral("brinmor.txt")));

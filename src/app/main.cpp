@@ -39,6 +39,8 @@ int main(int argc, char* argv[])
     preferX11();
     platform::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Тарквиль"));
+    // Lets the desktop match the window to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.zemtak.brinmor"));
     QApplication::setWindowIcon(programIcon());
 
     TForm1 form;

@@ -190,12 +190,17 @@ void TForm1::createTimers()
 // be read stops them there, so the menu keeps the ticks of the design.
 void TForm1::FormCreate()
 {
+    // Without its data folder nothing below can work: name the folder and stop.
+    if (const std::string problem = dataFolderProblem(); !problem.empty()) {
+        platform::Dialogs().messageBox(problem, "Ошибка"_cp, platform::MsgIcon::Error);
+        requestTerminate();
+        return;
+    }
     const std::string library = ExeDir() + "brinmor.dll";
     if (!QFileInfo::exists(platform::FromCp1251(library))) {
         platform::Dialogs().messageBox("Отсутствует файл \"BRINMOR.DLL\""_cp, "Ошибка"_cp,
                                        platform::MsgIcon::Error);
-        FTerminateRequested = true;
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        requestTerminate();
     }
     FEngine.Game().ClassicMode = true;
     centreLogo();
@@ -207,6 +212,23 @@ void TForm1::FormCreate()
     } catch (const std::exception& e) {
         platform::Application::ShowException(e);
     }
+}
+
+// The data folder (ExeDir) must be there and readable; the text names it.
+std::string TForm1::dataFolderProblem()
+{
+    const QFileInfo folder(platform::FromCp1251(ExeDir()));
+    if (!folder.isDir())
+        return "Не найдена папка с файлами игры:\n"_cp + ExeDir();
+    if (!folder.isReadable() || !folder.isExecutable())
+        return "Нет доступа к папке с файлами игры:\n"_cp + ExeDir();
+    return std::string();
+}
+
+void TForm1::requestTerminate()
+{
+    FTerminateRequested = true;
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
 }
 
 void TForm1::loadSettingsTicks()

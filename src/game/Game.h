@@ -109,6 +109,8 @@ private:
     void createTimers();
     void centreLogo();
     void loadSettingsTicks();
+    static std::string dataFolderProblem();
+    void requestTerminate();
     void chooseLevel(int level);
     bool gameScreenUp() const;
     TGradBtn* letterButton(char caption) const;
