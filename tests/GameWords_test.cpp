@@ -341,3 +341,27 @@ TEST_F(WordSources, TheDeliveredFilesPlayInEveryCategoryAndLevel)
 }
 
 }  // namespace
+
+// With a settings file that cannot be replaced (here a folder stands in its
+// place), the counters cannot be stored: the failure is told once a game and
+// the drawn word is played all the same.
+TEST_F(WordSources, AnUnwritableSettingsFileIsToldOnceAndTheGameIsPlayed)
+{
+    const QString registry = platform::FromCp1251(platform::ConfigDir() + "registry.reg");
+    ASSERT_TRUE(QDir().mkpath(registry));
+    writeFile("DIC/7.dic", cp("кот\r\n"));
+    writeQuiz({"[1]", "Домашний зверь|кошка", "Лесной зверь|волк", "Морской зверь|кит"});
+
+    engine->NewClassicGame();
+    EXPECT_TRUE(gameOn());
+    EXPECT_EQ(engine->Game().HiddenWord, cp("КОТ"));
+    EXPECT_EQ(errors().size(), 1u);
+    view.journal.clear();
+
+    engine->NewQuizGame();
+    EXPECT_TRUE(gameOn());
+    EXPECT_EQ(engine->Game().HiddenWord, cp("ВОЛК"));
+    EXPECT_EQ(errors().size(), 1u);
+
+    QDir(registry).removeRecursively();
+}

@@ -90,6 +90,7 @@ void GameEngine::runStart(std::uint64_t request, bool loadQuestions)
 
 void GameEngine::startGame(std::uint64_t gameId)
 {
+    FStoreFaultTold = false;
     GameClear();
     FView.PrepareGameScreen();
     for (int tag = 1; tag <= kKeys; ++tag)

@@ -80,6 +80,8 @@ private:
     QuizPlace currentQuizPlace() const;
     bool sectionPlayable(std::int32_t level, std::int32_t section) const;
     bool settleOnPlayableSection(const QuizPlace& place);
+    template <typename Write>
+    void storePlace(Write write);
 
     IGameView& FView;
     TGameState FGame;
@@ -88,6 +90,7 @@ private:
     std::vector<std::string> FFaqStr;
     bool FGameOn = false;
     bool FClosed = false;
+    bool FStoreFaultTold = false;  // a counter that could not be stored, told once a game
     std::uint64_t FGameId = 0;     // the game on screen, or the last one
     std::uint64_t FAimedGame = 0;  // the game new input is meant for: the last one asked for
     std::uint64_t FLastRequest = 0;

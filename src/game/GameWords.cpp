@@ -12,7 +12,9 @@
 #include "TextLines.h"
 #include "Zt_tools.h"
 
+#include <exception>
 #include <filesystem>
+#include <utility>
 
 // The level and the section of it that the quiz draws from now.
 struct GameEngine::QuizPlace {
@@ -20,6 +22,20 @@ struct GameEngine::QuizPlace {
     std::int32_t section;
     std::string header;
 };
+
+// The word is drawn before its place is stored: a rotation counter that cannot
+// be written (an unwritable settings folder) only means that a later game may
+// draw the same word again, so the failure is told once and the game is played.
+template <typename Write>
+void GameEngine::storePlace(Write write)
+{
+    try {
+        write();
+    } catch (const std::exception& e) {
+        if (!std::exchange(FStoreFaultTold, true))
+            FView.ShowError(e.what());
+    }
+}
 
 void GameEngine::SetClassik()
 {
@@ -40,7 +56,7 @@ void GameEngine::SetClassik()
         return;
     }
     FGame.HiddenWord = pick->word;
-    prefs::SetClassicCounter(category, pick->nextCounter);
+    storePlace([&] { prefs::SetClassicCounter(category, pick->nextCounter); });
 }
 
 GameEngine::QuizPlace GameEngine::currentQuizPlace() const
@@ -63,7 +79,7 @@ bool GameEngine::settleOnPlayableSection(const QuizPlace& place)
     for (std::int32_t step = 0; step < quiz::kSectionsPerLevel; ++step) {
         if (sectionPlayable(place.level, section)) {
             if (section != place.section)
-                prefs::SetQuizSection(place.level, section);
+                storePlace([&] { prefs::SetQuizSection(place.level, section); });
             return true;
         }
         section = quiz::FollowingSection(section);
@@ -89,8 +105,10 @@ std::string GameEngine::LoadFaq1()
     const bool takesLast = quiz::PlanDraw(place.section, stored, count, false).position + 1 == count;
     const bool canMoveOn = takesLast && sectionPlayable(place.level, quiz::FollowingSection(place.section));
     const quiz::DrawPlan plan = quiz::PlanDraw(place.section, stored, count, canMoveOn);
-    prefs::SetQuizPosition(place.level, place.section, plan.storedPosition);
-    prefs::SetQuizSection(place.level, plan.storedSection);
+    storePlace([&] {
+        prefs::SetQuizPosition(place.level, place.section, plan.storedPosition);
+        prefs::SetQuizSection(place.level, plan.storedSection);
+    });
     return ScrambleText(FFaqStr[plan.position], kScrambleKey);
 }
 
