@@ -39,14 +39,14 @@ long long nowNs()
         .count();
 }
 
-// Reports the moment the main window has painted for the first time, and the
-// processor time the child spent to get there (a figure a busy machine cannot
-// stretch).
+// Watching the main window: reports the moment it has painted for the first
+// time, and the processor time the child spent to get there (a figure a busy
+// machine cannot stretch).
 class FirstPaint : public QObject {
 public:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && watched == Form1) {
+        if (event->type() == QEvent::Paint) {
             // Let the paint finish, then report and leave.
             QMetaObject::invokeMethod(
                 qApp,

@@ -199,7 +199,6 @@ TEST_F(GameWindow, OpensOnTheIdleScreenWithItsControlsInPlace)
     EXPECT_EQ(control<QTimer>("Timer2")->interval(), 5000);
     EXPECT_TRUE(control<QTimer>("Timer2")->isActive());
     EXPECT_TRUE(f.Engine().Game().ClassicMode);
-    EXPECT_EQ(Form1, &f);
     EXPECT_TRUE(fakes.dialogs.boxes.empty());
     EXPECT_FALSE(f.TerminateRequested());
 }

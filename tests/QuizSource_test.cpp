@@ -66,17 +66,6 @@ TEST(QuizSource, DrawsInTurnAndMovesToTheNextSectionAfterTheLast)
     EXPECT_EQ(quiz::NormalSection(5), 5);
 }
 
-TEST(QuizSource, NextFieldCutsAtTheFirstBar)
-{
-    std::string line = "q|a|rest|more";
-    EXPECT_EQ(quiz::NextField(line), "q");
-    EXPECT_EQ(line, "a|rest|more");
-    EXPECT_EQ(quiz::NextField(line), "a");
-    std::string bare = "single";
-    EXPECT_EQ(quiz::NextField(bare), "single");
-    EXPECT_EQ(bare, "single");
-}
-
 TEST(QuizSource, RejectsAnswersThatCannotBePlayed)
 {
     const struct {

@@ -38,11 +38,6 @@ int PointsToPixels(int points)
     return (points * 96 + 36) / 72;
 }
 
-QFont PointFont(std::string_view windowsName, int points, bool bold)
-{
-    return PixelFont(windowsName, PointsToPixels(points), bold);
-}
-
 QFont ScaledFont(QFont font, qreal ratio)
 {
     if (ratio == 1)

@@ -240,9 +240,7 @@ void TGradBtn::SetIsUp(bool value)
 
 void TGradBtn::ExchangeColors()
 {
-    FSwapTemp = FBeginColor;
-    FBeginColor = FEndColor;
-    FEndColor = FSwapTemp;
+    std::swap(FBeginColor, FEndColor);
 }
 
 // ---- input -----------------------------------------------------------------

@@ -172,7 +172,6 @@ private:
     bool FIsUp = true;
     bool FClickDone = false;
     QImage FBitmap;               // in device pixels, tagged with the ratio it was painted for
-    TColor FSwapTemp = clBlack;
     TPreset FPresets = TPreset::None;
     std::string FPlainCaption;
 

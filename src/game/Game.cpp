@@ -22,8 +22,6 @@
 #include <QTextEdit>
 #include <QTimer>
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
 constexpr int kClientWidth = 486;
@@ -46,8 +44,6 @@ void setColors(QWidget* widget, const QColor& background, const QColor& text)
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
-    if (!Form1)
-        Form1 = this;
     setWindowTitle(QStringLiteral("Игра \"Тарквиль\""));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(controls::PixelFont("MS Sans Serif", 11));
@@ -65,8 +61,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 TForm1::~TForm1()
 {
     qApp->removeEventFilter(this);
-    if (Form1 == this)
-        Form1 = nullptr;
 }
 
 void TForm1::createControls()
@@ -186,8 +180,9 @@ void TForm1::createTimers()
     ztBanner1->SetRxGifAnimator(RxGIFAnimator1);
 }
 
-// Start-up. Steps 5 to 10 read files and settings; a titles file that cannot
-// be read stops them there, so the menu keeps the ticks of the design.
+// Start-up checks the data folder and the picture library, then reads the
+// titles and the ticks of the settings. A titles file that cannot be read stops
+// the reading there, so the menu keeps the ticks it was built with.
 void TForm1::FormCreate()
 {
     // Without its data folder nothing below can work: name the folder and stop.

@@ -165,5 +165,3 @@ private:
     bool FQuietClose = false;
     bool FPictureFaultReported = false;  // a damaged picture is reported once per run
 };
-
-extern TForm1* Form1;

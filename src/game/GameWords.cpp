@@ -45,7 +45,6 @@ void GameEngine::SetClassik()
         FView.ShowError("Отсутствует файл "_cp + classic::DictionaryLabel(category));
         return;
     }
-    FFaqGlobal.clear();
     FFaqGlobal = platform::LoadTextLines(path);
 
     const auto pick = classic::PickWord(FFaqGlobal, prefs::ClassicCounter(category));
@@ -92,7 +91,6 @@ bool GameEngine::settleOnPlayableSection(const QuizPlace& place)
 // (then FaqStr is empty too and nothing is stored).
 std::string GameEngine::LoadFaq1()
 {
-    FFaqStr.clear();
     const QuizPlace place = currentQuizPlace();
     const std::int32_t stored = prefs::QuizPosition(place.level, place.section);
     FFaqStr = quiz::SectionEntries(FFaqGlobal, place.header);

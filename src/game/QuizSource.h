@@ -42,10 +42,6 @@ struct DrawPlan {
 DrawPlan PlanDraw(std::int32_t section, std::int32_t storedPosition, std::size_t entryCount,
                   bool followingPlayable);
 
-// Cuts the text before the first "|" off line and gives it; without a "|" the
-// whole line is the field and line stays as it is.
-std::string NextField(std::string& line);
-
 class Entry {
 public:
     Entry(std::string question, std::string answer)
