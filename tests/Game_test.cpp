@@ -8,6 +8,7 @@
 #include "Paths.h"
 #include "Registry.h"
 #include "RxGIFAnimator.h"
+#include "Zt_Ini.h"
 #include "Zt_Regis.h"
 #include "Zt_Title.h"
 #include "Zt_tools.h"
@@ -581,6 +582,20 @@ TEST_F(GameWindow, ClosingSaysOshibkoyAndExitSaysOnlyZahodi)
     form.reset();
     EXPECT_EQ(fakes.sound.names(), (Events{"zahodi"}));
     EXPECT_TRUE(fakes.sound.played[0].wait);
+}
+
+TEST_F(GameWindow, TheFirstBannerStepWaitsForTheFirstFrame)
+{
+    QFile::remove(platform::FromCp1251(platform::WindowsDir() + "temp.ini"));
+    const auto stamp = [] { return IniReadStr("temp.ini", "banner", cp("дата"), ""); };
+    TForm1& f = open();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&f, &activate);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stamp(), "") << "no banner step before the window is on the screen";
+    f.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !stamp().empty(); }, 5000));
+    EXPECT_EQ(stamp(), "15.12.2026");
 }
 
 TEST_F(GameWindow, HomePageAndMailGoToTheShell)

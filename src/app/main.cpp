@@ -1,11 +1,14 @@
 #include "Application.h"
 #include "Cp1251.h"
 #include "Game.h"
+#include "Services.h"
 #include "master.h"
 #include "Zt_tools.h"
 
 #include <QDir>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QScreen>
 
 #include <cstdlib>
@@ -22,12 +25,20 @@ void preferX11()
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ? "xcb;wayland" : "xcb");
 }
 
+// Read as PNG by name: left to guess the format, Qt would load every image
+// plugin it has before the window could show. (A name filter would compile a
+// regular expression; the start-up has no other use for one.)
 QIcon programIcon()
 {
     QIcon icon;
     const QDir icons(platform::FromCp1251(ExeDir() + "icons"));
-    for (const QString& file : icons.entryList({QStringLiteral("brinmor-*.png")}, QDir::Files))
-        icon.addFile(icons.filePath(file));
+    for (const QString& file : icons.entryList(QDir::Files)) {
+        if (!file.startsWith(QLatin1String("brinmor-")) || !file.endsWith(QLatin1String(".png")))
+            continue;
+        const QImage image(icons.filePath(file), "PNG");
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 
@@ -49,5 +60,6 @@ int main(int argc, char* argv[])
         form.move(screen->availableGeometry().center() - form.rect().center());
     form.show();
     form.activateWindow();
+    platform::PrepareSoundOnFirstInput();
     return QApplication::exec();
 }

@@ -164,6 +164,7 @@ private:
     void createMenu();
     void createTimers();
     void centreLogo();
+    void afterFirstFrame();
     void loadSettingsTicks();
     bool typeLetter(const QString& text);
     void trace(const std::string& what) const;
@@ -173,6 +174,8 @@ private:
 
     QLabel* FStatusPanel = nullptr;
     bool FTerminateRequested = false;
+    bool FFirstFrameOut = false;  // the window has been on the screen once
+    bool FBannerDue = false;      // activated before that: the banner's step waits for it
     bool FExiting = false;
     bool FPictureFaultReported = false;  // a damaged picture is reported once per run
 };
