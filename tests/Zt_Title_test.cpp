@@ -5,6 +5,7 @@
 #include "Zt_Title.h"
 
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QBackingStore>
 #include <QTest>
@@ -203,6 +204,47 @@ TEST(ZtTitle, FramesMatchTheReferenceWithBigStepsAndLateTicks)
     Scroller jump(160, 40, bsNone);
     jump.SetStep(45);
     ExpectReferenceFrames(jump, look, 20);
+}
+
+// Paint events of a widget, as regions.
+struct PaintLog : QObject {
+    std::vector<QRegion> regions;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(e)->region());
+        return false;
+    }
+};
+
+TEST(ZtTitle, ATickDrawsOnlyTheRowsComingIn)
+{
+    Scroller t(200, 100, bsNone);
+    t.SetTitles(std::vector<std::string>(20, "Строка титров"_cp));
+    t.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t));
+    Tick(t, 40);
+    QCoreApplication::processEvents();
+    PaintLog log;
+    t.installEventFilter(&log);
+    t.SetStep(2);
+    QCoreApplication::processEvents();  // the change of step repaints in full
+    log.regions.clear();
+    for (int i = 0; i < 5; ++i) {
+        t.ScrollTick();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(log.regions.size(), 5u);
+    for (const QRegion& region : log.regions)
+        EXPECT_EQ(region.boundingRect(), QRect(2, 97, 195, 2));  // the last two rows of text, columns 2 to W - 4
+
+    // A hook may draw anything: every frame is drawn whole.
+    QObject::connect(&t, &TZtTitle::PaintAfter, &t, [](TZtTitle*) {});
+    log.regions.clear();
+    t.ScrollTick();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(log.regions.size(), 1u);
+    EXPECT_EQ(log.regions[0].boundingRect(), QRect(0, 0, 200, 100));
 }
 
 TEST(ZtTitle, ConstructorDefaults)
