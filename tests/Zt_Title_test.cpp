@@ -55,7 +55,8 @@ struct Scroller : TZtTitle {
 // The frame as the scroller drew it before it moved its pixels instead of
 // drawing the text again at every tick: the whole client area composed in a
 // bitmap, the lines that reach into the text rectangle laid out and drawn,
-// clipped to it. Kept here as the reference every frame must match.
+// clipped to it. Kept here as the reference every frame must match. At a
+// device pixel ratio above 1 the bitmap has the device's pixels.
 struct Look {
     std::vector<std::string> titles;
     QFont font;
@@ -64,14 +65,16 @@ struct Look {
     TColor fontColor = clLime;
 };
 
-void ReferenceFrame(const Look& look, QSize outer, QSize client, int& offset, QImage& bitmap)
+void ReferenceFrame(const Look& look, QSize outer, QSize client, int& offset, QImage& bitmap, qreal ratio = 1)
 {
     const int cw = client.width();
     const int ch = client.height();
     const int h = outer.height();
     const int w = outer.width();
-    if (bitmap.size() != QSize(cw + 1, ch + 1))
-        bitmap = QImage(cw + 1, ch + 1, QImage::Format_RGB32);
+    if (bitmap.size() != QSize(cw + 1, ch + 1) * ratio) {
+        bitmap = QImage(QSize(cw + 1, ch + 1) * ratio, QImage::Format_RGB32);
+        bitmap.setDevicePixelRatio(ratio);
+    }
     const QColor background = ResolveColor(look.color);
     QPainter p(&bitmap);
     p.fillRect(QRect(0, 0, cw, ch), background);
@@ -111,7 +114,8 @@ bool OnScreenIs(TZtTitle& t, const QImage& reference)
         return false;
     }
     const QImage& store = *static_cast<QImage*>(device);
-    const QRect client = t.contentsRect();
+    const qreal ratio = store.devicePixelRatio();
+    const QRect client(t.contentsRect().topLeft() * ratio, t.contentsRect().size() * ratio);
     for (int y = 0; y < client.height(); ++y) {
         const auto* shown = reinterpret_cast<const QRgb*>(store.constScanLine(client.top() + y)) + client.left();
         const auto* expected = reinterpret_cast<const QRgb*>(reference.constScanLine(y));
@@ -143,7 +147,7 @@ void ExpectReferenceFrames(TZtTitle& t, const Look& look, int ticks, int togethe
             t.ScrollTick();
             offset += t.Step();
         }
-        ReferenceFrame(look, t.size(), t.contentsRect().size(), offset, expected);
+        ReferenceFrame(look, t.size(), t.contentsRect().size(), offset, expected, t.devicePixelRatioF());
         if (!OnScreenIs(t, expected)) {
             ++mismatches;
             ADD_FAILURE() << "frame at offset " << offset << " differs from the reference";
@@ -204,6 +208,32 @@ TEST(ZtTitle, FramesMatchTheReferenceWithBigStepsAndLateTicks)
     Scroller jump(160, 40, bsNone);
     jump.SetStep(45);
     ExpectReferenceFrames(jump, look, 20);
+}
+
+TEST(ZtTitle, DrawsAtTheDevicePixelRatio)
+{
+    Scroller t(160, 80, bsNone);
+    Look look;
+    look.font = t.font();
+    look.titles = {"Тарквиль"_cp, "ЖЁЙ"_cp};
+    t.SetTitles(look.titles);
+    Tick(t, 60);
+    QImage shown(QSize(160, 80) * 2, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(2);
+    t.render(&shown);
+    int offset = t.Offset();
+    QImage expected;
+    ReferenceFrame(look, t.size(), t.contentsRect().size(), offset, expected, 2);
+    EXPECT_EQ(shown, expected.copy(0, 0, 320, 160));
+    // Glyphs with the device's own detail, not blown-up pixels: some 2 x 2
+    // block of the text is not all one colour.
+    bool detail = false;
+    for (int y = 0; y + 1 < shown.height() && !detail; y += 2)
+        for (int x = 0; x + 1 < shown.width() && !detail; x += 2) {
+            const QRgb c = shown.pixel(x, y);
+            detail = c != shown.pixel(x + 1, y) || c != shown.pixel(x, y + 1) || c != shown.pixel(x + 1, y + 1);
+        }
+    EXPECT_TRUE(detail);
 }
 
 // Paint events of a widget, as regions.
