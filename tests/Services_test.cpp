@@ -2,6 +2,7 @@
 #include "Services.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -14,8 +15,11 @@ TEST(Services, SoundGetsReadyAtTheFirstInputOnly)
     platform::PrepareSoundOnFirstInput();
     QCoreApplication::processEvents();
     EXPECT_EQ(fakes.sound.prepared, 0) << "nothing before the player does something";
-    QTest::keyClick(&window, Qt::Key_F2);
+    // A menu shortcut is taken before it could arrive as a key press.
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_F2, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &override);
     EXPECT_EQ(fakes.sound.prepared, 1);
+    QTest::keyClick(&window, Qt::Key_F2);
     QTest::keyClick(&window, Qt::Key_F3);
     QTest::mouseMove(&window, QPoint(5, 5));
     EXPECT_EQ(fakes.sound.prepared, 1);

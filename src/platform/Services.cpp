@@ -99,6 +99,7 @@ protected:
         case QEvent::MouseMove:
         case QEvent::MouseButtonPress:
         case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:  // a menu shortcut (F2) never arrives as a key press
         case QEvent::Wheel:
         case QEvent::TouchBegin:
             parent()->removeEventFilter(this);
