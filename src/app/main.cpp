@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "Cp1251.h"
+#include "FirstFrame.h"
 #include "Game.h"
 #include "Services.h"
 #include "master.h"
@@ -65,7 +66,6 @@ int main(int argc, char* argv[])
     if (plainXImages)
         qunsetenv("QT_XCB_NO_MITSHM");  // read when the display was opened
     QApplication::setApplicationName(QStringLiteral("Тарквиль"));
-    QApplication::setWindowIcon(programIcon());
 
     TForm1 form;
     TBestUser BestUser(&form);  // never shown: every showing of a table makes its own
@@ -76,6 +76,9 @@ int main(int argc, char* argv[])
         form.move(screen->availableGeometry().center() - form.rect().center());
     form.show();
     form.activateWindow();
+    // Seven sizes of picture to decode and hand to the window manager: not
+    // before the window has shown itself.
+    platform::AfterFirstFrame(&form, [] { QApplication::setWindowIcon(programIcon()); });
     platform::PrepareSoundOnFirstInput();
     return QApplication::exec();
 }
