@@ -9,6 +9,7 @@ TEST(Modules, TheProgramsModulesLoadBesideTheExecutable)
     std::string error;
     EXPECT_NE(platform::ModuleSymbol(platform::kSoundModule, platform::kSoundEntry, &error), nullptr) << error;
     EXPECT_NE(platform::ModuleSymbol(platform::kHttpModule, platform::kHttpEntry, &error), nullptr) << error;
+    EXPECT_NE(platform::ModuleSymbol(platform::kHttpModule, platform::kHttpInitEntry, &error), nullptr) << error;
 }
 
 TEST(Modules, AMissingModuleOrEntryIsNamed)

@@ -13,6 +13,7 @@
 #include <QScreen>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -68,7 +69,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Тарквиль"));
 
     TForm1 form;
-    TBestUser BestUser(&form);  // never shown: every showing of a table makes its own
+    std::unique_ptr<TBestUser> BestUser;  // never shown: every showing of a table makes its own
 
     if (form.TerminateRequested())
         return 0;
@@ -76,9 +77,12 @@ int main(int argc, char* argv[])
         form.move(screen->availableGeometry().center() - form.rect().center());
     form.show();
     form.activateWindow();
-    // Seven sizes of picture to decode and hand to the window manager: not
-    // before the window has shown itself.
-    platform::AfterFirstFrame(&form, [] { QApplication::setWindowIcon(programIcon()); });
+    // Nothing the first sight of the window needs: the icon (seven pictures to
+    // decode and hand to the window manager) and the hidden best-players window.
+    platform::AfterFirstFrame(&form, [&form, &BestUser] {
+        QApplication::setWindowIcon(programIcon());
+        BestUser = std::make_unique<TBestUser>(&form);
+    });
     platform::PrepareSoundOnFirstInput();
     return QApplication::exec();
 }

@@ -22,8 +22,38 @@ namespace {
 std::mutex gMailboxLock;
 QObject* gMailbox = nullptr;
 
+// The HTTP module is loaded and libcurl set up by the first fetch, on its
+// worker. Leaving the program while that is under way would run the libraries'
+// exit handlers (OpenSSL's clean-up) beside their own setting up: the program
+// waits for it to finish, and no fetch starts it once the program is leaving.
+std::mutex gHttpSetupLock;
+bool gLeaving = false;
+
+platform::HttpGet* HttpModule()
+{
+    const std::lock_guard lock(gHttpSetupLock);
+    static platform::HttpGet* get = nullptr;
+    static bool tried = false;
+    if (gLeaving || tried)
+        return get;
+    tried = true;
+    std::string error;
+    auto* init = reinterpret_cast<platform::HttpInit*>(
+        platform::ModuleSymbol(platform::kHttpModule, platform::kHttpInitEntry, &error));
+    if (init && init())
+        get = reinterpret_cast<platform::HttpGet*>(
+            platform::ModuleSymbol(platform::kHttpModule, platform::kHttpEntry, &error));
+    if (!get)
+        qWarning("No banner download: %s", error.empty() ? "libcurl did not start" : error.c_str());
+    return get;
+}
+
 void CloseMailbox()
 {
+    {
+        const std::lock_guard setup(gHttpSetupLock);
+        gLeaving = true;
+    }
     const std::lock_guard lock(gMailboxLock);
     delete gMailbox;  // pending completions are discarded, which releases their workers
     gMailbox = nullptr;
@@ -284,13 +314,9 @@ void TztBannerThread::Execute()
 void TztBannerThread::Download(const std::string& host, const std::string& objectPath)
 {
     // libcurl and what it brings are loaded here, on the worker, at the first fetch.
-    std::string error;
-    auto* get = reinterpret_cast<platform::HttpGet*>(
-        platform::ModuleSymbol(platform::kHttpModule, platform::kHttpEntry, &error));
-    if (!get) {
-        qWarning("No banner download: %s", error.c_str());
+    platform::HttpGet* get = HttpModule();
+    if (!get)
         return;
-    }
     Transfer transfer(*this);
     const std::string url = "http://" + host + EscapePath(objectPath);
     get(url.c_str(), long(FPort), &transfer);

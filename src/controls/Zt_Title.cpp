@@ -168,9 +168,6 @@ void TZtTitle::paintEvent(QPaintEvent* e)
 void TZtTitle::Paint(QPainter& p, const QRegion& region)
 {
     const QRect client = contentsRect();
-    const int ch = client.height();
-    const int h = height();
-    const int w = width();
     const QColor background = ResolveColor(FColor);
 
     p.setClipRegion(region);
@@ -186,6 +183,24 @@ void TZtTitle::Paint(QPainter& p, const QRegion& region)
         p.setBackground(background);
     }
 
+    // At the start of a pass the text is still below the rectangle: nothing to
+    // lay out, and no font to load yet (the window's first frame is such a one).
+    if (FOffset >= height() - client.height() + 2)
+        paintText(p, region);
+    p.setBackgroundMode(Qt::TransparentMode);
+
+    if (isSignalConnected(QMetaMethod::fromSignal(&TZtTitle::PaintAfter))) {
+        FCanvas = &p;
+        emit PaintAfter(this);
+        FCanvas = nullptr;
+    }
+}
+
+void TZtTitle::paintText(QPainter& p, const QRegion& region)
+{
+    const int ch = contentsRect().height();
+    const int h = height();
+    const int w = width();
     p.setFont(font());
     const int lh = p.fontMetrics().height();
     FLineHeight = lh;
@@ -196,36 +211,28 @@ void TZtTitle::Paint(QPainter& p, const QRegion& region)
     // Lines are drawn from H - offset down, clipped to the text rectangle.
     const QRect textRect(QPoint(2, h - FOffset), QPoint(w - 3 - 1, ch - 1 - 1));
     const QRect wanted = region.boundingRect() & textRect;
-    if (!wanted.isEmpty() && lh > 0) {
-        // The lines whose top lies in the rectangle or less than a line above
-        // it, and of those only the ones near the rows being painted: a glyph
-        // stays within a line's height of its own line.
-        const int lowest = std::max(-lh + 1, wanted.top() - 2 * lh);
-        const int first = lowest <= textRect.top() ? 0 : (lowest - textRect.top() + lh - 1) / lh;
-        // A few rows coming in at the bottom: copied from the lines' images.
-        const bool few = wanted.height() <= lh && !hooked();
-        if (!few || !paintFromLineImages(p, textRect, wanted, first, lh)) {
-        p.save();
-        p.setClipRect(textRect, Qt::IntersectClip);
-        p.setPen(ResolveColor(FFontColor));
-        const int flags = textFlags();
-        for (std::size_t i = std::size_t(first); i < FTitles.size(); ++i) {
-            const int top = textRect.top() + int(i) * lh;
-            if (top > textRect.bottom() || top > wanted.bottom() + lh)
-                break;
-            const QRect lineRect(textRect.left(), top, textRect.width(), lh);
-            p.drawText(lineRect, flags, platform::FromCp1251(FTitles[i]));
-        }
-        p.restore();
-        }
+    if (wanted.isEmpty() || lh <= 0)
+        return;
+    // The lines whose top lies in the rectangle or less than a line above it,
+    // and of those only the ones near the rows being painted: a glyph stays
+    // within a line's height of its own line.
+    const int lowest = std::max(-lh + 1, wanted.top() - 2 * lh);
+    const int first = lowest <= textRect.top() ? 0 : (lowest - textRect.top() + lh - 1) / lh;
+    // A few rows coming in at the bottom: copied from the lines' images.
+    if (wanted.height() <= lh && !hooked() && paintFromLineImages(p, textRect, wanted, first, lh))
+        return;
+    p.save();
+    p.setClipRect(textRect, Qt::IntersectClip);
+    p.setPen(ResolveColor(FFontColor));
+    const int flags = textFlags();
+    for (std::size_t i = std::size_t(first); i < FTitles.size(); ++i) {
+        const int top = textRect.top() + int(i) * lh;
+        if (top > textRect.bottom() || top > wanted.bottom() + lh)
+            break;
+        const QRect lineRect(textRect.left(), top, textRect.width(), lh);
+        p.drawText(lineRect, flags, platform::FromCp1251(FTitles[i]));
     }
-    p.setBackgroundMode(Qt::TransparentMode);
-
-    if (isSignalConnected(QMetaMethod::fromSignal(&TZtTitle::PaintAfter))) {
-        FCanvas = &p;
-        emit PaintAfter(this);
-        FCanvas = nullptr;
-    }
+    p.restore();
 }
 
 int TZtTitle::textFlags() const

@@ -110,6 +110,7 @@ private:
         bool operator==(const LineLook&) const = default;
     };
 
+    void paintText(QPainter& p, const QRegion& region);
     bool hooked() const;
     bool canMovePixels() const;
     bool textOutOfSight(int offset) const;

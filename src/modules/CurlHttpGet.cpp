@@ -4,7 +4,6 @@
 #include <curl/curl.h>
 
 #include <memory>
-#include <mutex>
 #include <type_traits>
 
 namespace {
@@ -33,11 +32,13 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
 
 }  // namespace
 
+extern "C" bool BrinmorHttpInit()
+{
+    return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+}
+
 extern "C" void BrinmorHttpGet(const char* url, long port, platform::IHttpSink* sink)
 {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
     const std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     const std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
     // The client would add "Accept: */*", and through a proxy a keep-alive
@@ -82,5 +83,6 @@ extern "C" void BrinmorHttpGet(const char* url, long port, platform::IHttpSink* 
     curl_multi_remove_handle(multi.get(), e);
 }
 
-// The entry's type must stay what the program expects.
+// The entries' types must stay what the program expects.
+static_assert(std::is_same_v<decltype(BrinmorHttpInit), platform::HttpInit>);
 static_assert(std::is_same_v<decltype(BrinmorHttpGet), platform::HttpGet>);

@@ -3,7 +3,8 @@
 #include <cstddef>
 
 // The HTTP module's side of the banner fetch (see Modules.h): one plain HTTP/1.0
-// GET through libcurl. The module exports kHttpEntry, an HttpGet.
+// GET through libcurl. The module exports kHttpInitEntry, an HttpInit, and
+// kHttpEntry, an HttpGet.
 namespace platform {
 
 // Receives the response as it arrives, on the fetching thread.
@@ -26,7 +27,11 @@ protected:
 // of the connection (or until the sink says stop). Returns when the transfer is
 // over, whatever its outcome: the sink has seen all there is.
 using HttpGet = void(const char* url, long port, IHttpSink* sink);
+// Sets the HTTP library up; once, before the first HttpGet and while no other
+// thread uses the module. False when it cannot work.
+using HttpInit = bool();
 inline constexpr const char* kHttpModule = "brinmor_http";
 inline constexpr const char* kHttpEntry = "BrinmorHttpGet";
+inline constexpr const char* kHttpInitEntry = "BrinmorHttpInit";
 
 }  // namespace platform
