@@ -9,11 +9,12 @@ settle time, and processor use on the idle screen after that. Prints the
 medians and the game's ratio to the empty window, and the targets:
 first paint <= 1.3 x the empty window's, idle <= 0.5 % of a core, RSS <= 45 MB.
 
-    bench/startup/startup.py [--build DIR] [-n RUNS] [--settle S] [--idle S] [-v]
+    bench/startup/startup.py [--build DIR] [-n RUNS] [--settle S] [--idle S] [--before EXE] [-v]
 
 Build first: cmake --build DIR --target brinmor brinmor_empty_window startup_probe.
 The game runs with a fresh home folder (no preferences, no banner cache), as on
-a first start; --home DIR keeps one across runs instead.
+a first start; --home DIR keeps one across runs instead. --before EXE measures an
+older build of the game in the same rounds, for a before-and-after table.
 """
 
 import argparse
@@ -73,6 +74,7 @@ def main():
     p.add_argument("--idle", type=float, default=10.0, help="seconds of idle CPU measured after that")
     p.add_argument("--home", help="home folder for the game (default: a fresh one per run)")
     p.add_argument("--game", help="game executable (default BUILD/bin/brinmor)")
+    p.add_argument("--before", help="an older game executable, measured in the same rounds")
     p.add_argument("-v", "--verbose", action="store_true", help="print every run")
     args = p.parse_args()
 
@@ -80,18 +82,22 @@ def main():
     game = args.game or os.path.join(bindir, "brinmor")
     empty = os.path.join(bindir, "brinmor_empty_window")
     probe_exe = os.path.join(bindir, "startup_probe")
-    for exe in (game, empty, probe_exe):
+    programs = [("game", game), ("empty", empty)]
+    if args.before:
+        programs.insert(1, ("before", args.before))
+    for exe in [exe for _, exe in programs] + [probe_exe]:
         if not os.access(exe, os.X_OK):
             sys.exit(f"missing {exe}: build the targets brinmor brinmor_empty_window startup_probe")
 
     xvfb, display = start_xvfb()
-    results = {"game": [], "empty": []}
+    results = {name: [] for name, _ in programs}
     try:
         with tempfile.TemporaryDirectory(prefix="brinmor-bench-") as tmp:
             runtime = os.path.join(tmp, "runtime")
             os.mkdir(runtime, 0o700)
             for i in range(args.warmup + args.runs):
-                for name, command in (("game", [game]), ("empty", [empty])):
+                for name, exe in programs:
+                    command = [exe]
                     home = args.home or tempfile.mkdtemp(dir=tmp)
                     env = dict(os.environ, DISPLAY=display, HOME=home, XDG_RUNTIME_DIR=runtime,
                                XDG_CONFIG_HOME=os.path.join(home, ".config"),
@@ -103,7 +109,7 @@ def main():
                     if counted:
                         results[name].append(run)
                     if args.verbose:
-                        print(("   " if counted else "w  ") + f"{name:5s} " + json.dumps(run), flush=True)
+                        print(("   " if counted else "w  ") + f"{name:6s} " + json.dumps(run), flush=True)
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -113,12 +119,14 @@ def main():
 
     print(f"{time.strftime('%Y-%m-%d %H:%M')}  {os.uname().nodename}  {os.cpu_count()} CPUs  "
           f"medians of {args.runs} runs each, alternating")
-    print(f"{'':24s}{'game':>10s}{'empty':>10s}{'ratio':>8s}")
+    names = [name for name, _ in programs]
+    print(f"{'':24s}" + "".join(f"{name:>10s}" for name in names) + f"{'ratio':>8s}")
     for key, label, unit, fmt in FIGURES:
         g, e = med("game", key), med("empty", key)
         ratio = f"{g / e:.2f}" if e > 0 else "-"
         label = f"{label} ({unit})" if unit else label
-        print(f"{label:24s}{fmt.format(g):>10s}{fmt.format(e):>10s}{ratio:>8s}")
+        print(f"{label:24s}" + "".join(f"{fmt.format(med(name, key)):>10s}" for name in names) + f"{ratio:>8s}")
+    print("ratio: game / empty")
     pairs = [g["paint_ms"] / e["paint_ms"] for g, e in zip(results["game"], results["empty"])]
     paint_ratio = statistics.median(pairs)
     print(f"first paint, median of the pairwise ratios: {paint_ratio:.2f}")
