@@ -123,8 +123,8 @@ void BM_LetterTry(benchmark::State& state)
     form.show();
     QCoreApplication::processEvents();
     form.N2Click();
-    TGradBtn* letter = form.LetterButton("К"_cp[0]);
-    if (!letter || form.Game.HiddenWord != "КОЛОКОЛ"_cp) {
+    auto* letter = form.findChild<TGradBtn*>(QStringLiteral("AlphaButton12"));  // К
+    if (!letter || form.Engine().Game().HiddenWord != "КОЛОКОЛ"_cp) {
         state.SkipWithError("no game of the bench word");
         return;
     }

@@ -3,6 +3,7 @@
 #include "ClassicSource.h"
 #include "JpegImage.h"
 #include "PeResources.h"
+#include "Preferences.h"
 #include "TextLines.h"
 
 #include <benchmark/benchmark.h>
@@ -38,7 +39,7 @@ void BM_LoadLargestDictionaryAndTakeWord(benchmark::State& state)
         state.SkipWithError("no dictionary beside the benchmark");
         return;
     }
-    std::int32_t counter = classic::kDefaultCounter;
+    std::int32_t counter = prefs::kDefaultClassicCounter;
     std::size_t lines = 0;
     for (auto _ : state) {
         const auto dictionary = platform::LoadTextLines(path);

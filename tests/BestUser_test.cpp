@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,6 +86,49 @@ TEST_F(BestUserTest, RefusedWriteShowsNoWindow)
     InspectAndPressEnter(seen);
     EXPECT_ANY_THROW(ShowBestPlayers("brinmor.ini", "10", "", "", "Школьник"_cp));
     QApplication::processEvents();
+    EXPECT_FALSE(seen.shown);
+}
+
+// An installed game's data folder is not the player's: the table goes to the
+// player's folder, with the tables of the old copy beside the data kept.
+TEST_F(BestUserTest, AnInstalledGameKeepsTheTableInThePlayersFolder)
+{
+    const std::string data = dir.path().toStdString() + "/data/";
+    QDir().mkpath(QString::fromStdString(data));
+    IniWriteStr(data + "brinmor.ini", "- 3", "0", ScrambleText("000300 Old", kScrambleKey));
+    platform::SetProgramDirForTesting(data, true);
+    const ScopedEnv home("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
+
+    Seen seen;
+    InspectAndPressEnter(seen);
+    ShowBestPlayers("brinmor.ini", "- 7", "Игрок"_cp, "000500", "Классическая игра - 7 букв"_cp);
+
+    EXPECT_TRUE(seen.shown);
+    const std::string kept = dir.path().toStdString() + "/home/Zemtak/Brinmor/brinmor.ini";
+    EXPECT_EQ(ScrambleText(IniReadStr(kept, "- 7", "0", ""), kScrambleKey).substr(0, 11), "000500 Игро"_cp);
+    EXPECT_EQ(ScrambleText(IniReadStr(kept, "- 3", "0", ""), kScrambleKey), "000300 Old");
+    EXPECT_EQ(IniReadStr(data + "brinmor.ini", "- 7", "0", "none"), "none");
+}
+
+// A home that cannot be written: the write's own error, naming the file, and no window.
+TEST_F(BestUserTest, AnUnwritablePlayersFolderRaisesTheWriteError)
+{
+    platform::SetProgramDirForTesting(dir.path().toStdString() + "/data/", true);
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const ScopedEnv home("XDG_DATA_HOME", QFile::encodeName(blocker.fileName()));
+
+    Seen seen;
+    InspectAndPressEnter(seen);
+    std::string message;
+    try {
+        ShowBestPlayers("brinmor.ini", "10", "Игрок"_cp, "000100", "Школьник"_cp);
+    } catch (const std::exception& e) {
+        message = e.what();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(message, "Unable to write to " + blocker.fileName().toStdString() + "/Zemtak/Brinmor/brinmor.ini");
     EXPECT_FALSE(seen.shown);
 }
 

@@ -1,5 +1,6 @@
 #include "ClassicSource.h"
 #include "Cp1251.h"
+#include "Preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +31,15 @@ std::vector<std::size_t> play(const std::vector<std::string>& lines, std::int32_
 TEST(ClassicSource, RotatesThroughTheDictionary)
 {
     using Taken = std::vector<std::size_t>;
-    const auto forty = play(numbered(40), classic::kDefaultCounter, 27);
+    const auto forty = play(numbered(40), prefs::kDefaultClassicCounter, 27);
     Taken expected;
     for (std::size_t i = 15; i < 40; ++i)
         expected.push_back(i);
     expected.insert(expected.end(), {0, 1});
     EXPECT_EQ(forty, expected);
 
-    EXPECT_EQ(play(numbered(10), classic::kDefaultCounter, 3), (Taken{0, 1, 2}));
-    EXPECT_EQ(classic::PickWord(numbered(10), classic::kDefaultCounter)->nextCounter, 1);
+    EXPECT_EQ(play(numbered(10), prefs::kDefaultClassicCounter, 3), (Taken{0, 1, 2}));
+    EXPECT_EQ(classic::PickWord(numbered(10), prefs::kDefaultClassicCounter)->nextCounter, 1);
     // A file that has become shorter than its counter starts again at the top.
     EXPECT_EQ(classic::PickWord(numbered(5), 20)->line, 0u);
     EXPECT_EQ(classic::PickWord(numbered(5), 20)->nextCounter, 1);
@@ -53,7 +54,7 @@ TEST(ClassicSource, PassesOverEmptyLines)
     EXPECT_EQ(play(lines, 0, 4), (Taken{1, 4, 1, 4}));
     EXPECT_EQ(classic::PickWord(lines, 2)->nextCounter, 5);
     EXPECT_FALSE(classic::PickWord({"", "", ""}, 1));
-    EXPECT_FALSE(classic::PickWord({}, classic::kDefaultCounter));
+    EXPECT_FALSE(classic::PickWord({}, prefs::kDefaultClassicCounter));
 }
 
 TEST(ClassicSource, WordsArePlayedInCapitalsAsWritten)
@@ -71,11 +72,10 @@ TEST(ClassicSource, WordsArePlayedInCapitalsAsWritten)
         EXPECT_EQ(classic::PickWord({c.line}, 0)->word, c.word);
 }
 
-TEST(ClassicSource, NamesFilesAndCounters)
+TEST(ClassicSource, NamesItsFiles)
 {
     EXPECT_EQ(classic::DictionaryPath("/opt/game/", 7), "/opt/game/DIC\\7.dic");
     EXPECT_EQ(classic::DictionaryLabel(99), "DIC\\99.dic");
-    EXPECT_EQ(classic::CounterName(15), "Kl_15");
 }
 
 }  // namespace

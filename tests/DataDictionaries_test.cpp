@@ -1,12 +1,15 @@
 // Checks the word lists delivered in DIC/ beside the program. The lists are
 // written in upper case (Windows-1251), one word per CR LF line, so a line
 // holds exactly what the game will play.
+#include "Cp1251.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -19,29 +22,29 @@ enum class Alphabet { Russian, English };
 struct DictionaryCase {
     const char* file;
     int minLength;
-    int maxLength;  // 0: no upper bound
+    int maxLength;
     Alphabet alphabet;
     int minWords;
 };
 
-// The lengths 3 and 12 and up take every good word there is, so their floors are
-// lower than those of the lengths in between.
+// The masked word is one line of at most 17 letters. The floors are the sizes
+// the lists have reached: a rebuild must not shrink a list.
 const DictionaryCase kDictionaries[] = {
-    {"3.dic", 3, 3, Alphabet::Russian, 100},
-    {"4.dic", 4, 4, Alphabet::Russian, 400},
-    {"5.dic", 5, 5, Alphabet::Russian, 400},
-    {"6.dic", 6, 6, Alphabet::Russian, 400},
-    {"7.dic", 7, 7, Alphabet::Russian, 400},
-    {"8.dic", 8, 8, Alphabet::Russian, 400},
-    {"9.dic", 9, 9, Alphabet::Russian, 400},
-    {"10.dic", 10, 10, Alphabet::Russian, 400},
-    {"11.dic", 11, 11, Alphabet::Russian, 400},
-    {"12.dic", 12, 12, Alphabet::Russian, 100},
-    {"13.dic", 13, 13, Alphabet::Russian, 100},
-    {"14.dic", 14, 14, Alphabet::Russian, 100},
-    {"15.dic", 15, 0, Alphabet::Russian, 100},
-    {"98.dic", 3, 0, Alphabet::Russian, 2000},
-    {"99.dic", 3, 0, Alphabet::English, 1500},
+    {"3.dic", 3, 3, Alphabet::Russian, 243},
+    {"4.dic", 4, 4, Alphabet::Russian, 600},
+    {"5.dic", 5, 5, Alphabet::Russian, 750},
+    {"6.dic", 6, 6, Alphabet::Russian, 750},
+    {"7.dic", 7, 7, Alphabet::Russian, 750},
+    {"8.dic", 8, 8, Alphabet::Russian, 650},
+    {"9.dic", 9, 9, Alphabet::Russian, 550},
+    {"10.dic", 10, 10, Alphabet::Russian, 480},
+    {"11.dic", 11, 11, Alphabet::Russian, 440},
+    {"12.dic", 12, 12, Alphabet::Russian, 250},
+    {"13.dic", 13, 13, Alphabet::Russian, 193},
+    {"14.dic", 14, 14, Alphabet::Russian, 147},
+    {"15.dic", 15, 17, Alphabet::Russian, 186},
+    {"98.dic", 3, 17, Alphabet::Russian, 2000},
+    {"99.dic", 3, 17, Alphabet::English, 1500},
 };
 
 void PrintTo(const DictionaryCase& c, std::ostream* os)
@@ -107,8 +110,7 @@ TEST_P(DataDictionaries, EveryLineIsOneWordOfTheFilesLengthAndAlphabet)
         const std::string& word = lines[i];
         const int length = int(word.size());
         EXPECT_GE(length, c.minLength) << "line " << i + 1;
-        if (c.maxLength > 0)
-            EXPECT_LE(length, c.maxLength) << "line " << i + 1;
+        EXPECT_LE(length, c.maxLength) << "line " << i + 1;
         const bool letters = std::all_of(word.begin(), word.end(),
                                          [&](char ch) { return IsLetter(ch, c.alphabet); });
         EXPECT_TRUE(letters) << "line " << i + 1 << " holds a byte that no letter button carries";
@@ -150,6 +152,86 @@ TEST(DataDictionaries, MixedListSpreadsOverManyLengths)
     for (const std::string& word : lines)
         lengths.insert(word.size());
     EXPECT_GE(lengths.size(), 8u);
+}
+
+// Once "-ОСТЬ" shows in the mask, a list where most words end so gives the
+// word away.
+TEST(DataDictionaries, NoFourLetterEndingTakesMoreThanAThirdOfALongWordList)
+{
+    for (const char* file : {"9.dic", "10.dic", "11.dic", "12.dic", "13.dic", "14.dic", "15.dic"}) {
+        std::string fault;
+        const std::vector<std::string> lines = SplitCrLf(ReadDictionary(file), fault);
+        ASSERT_FALSE(lines.empty()) << file;
+        std::map<std::string, int> endings;
+        for (const std::string& word : lines)
+            ++endings[word.substr(word.size() - 4)];
+        const auto most = std::max_element(endings.begin(), endings.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        EXPECT_LE(most->second * 3, int(lines.size()))
+            << file << ": " << platform::FromCp1251(most->first).toStdString() << " ends " << most->second
+            << " words";
+    }
+}
+
+// A learner's list: few nouns of abstractions, whose endings give them away.
+TEST(DataDictionaries, EnglishListHoldsFewAbstractNouns)
+{
+    std::string fault;
+    const std::vector<std::string> lines = SplitCrLf(ReadDictionary("99.dic"), fault);
+    ASSERT_FALSE(lines.empty());
+    const char* const endings[] = {"TION", "MENT", "ITY", "NESS", "ANCE"};
+    int abstract = 0;
+    for (const std::string& word : lines) {
+        abstract += std::any_of(std::begin(endings), std::end(endings), [&](const std::string& e) {
+            return word.size() > e.size() && word.compare(word.size() - e.size(), e.size(), e) == 0;
+        });
+    }
+    EXPECT_LE(abstract * 10, int(lines.size()));
+}
+
+// A game about a hanging man has no place for death, violence, drugs or slurs.
+TEST(DataDictionaries, NoListHoldsAWordUnfitForTheGame)
+{
+    const std::string never[] = {
+        "САМОУБИЙСТВО"_cp, "САМОУНИЧТОЖЕНИЕ"_cp, "РАСЧЛЕНЕНИЕ"_cp, "ТУЗЕМЕЦ"_cp, "НАРКОМАН"_cp,
+        "НАРКОТИК"_cp, "ТЕРРОРИСТ"_cp, "ИЗБИЕНИЕ"_cp, "РАССТРЕЛ"_cp, "ШИЗОФРЕНИЯ"_cp,
+        "СЛАБОУМИЕ"_cp, "КАЛЕКА"_cp, "УБИЙСТВО"_cp, "УБИЙЦА"_cp, "КАЗНЬ"_cp, "ВИСЕЛИЦА"_cp,
+        "ПАЛАЧ"_cp, "ТРУП"_cp, "СМЕРТЬ"_cp, "ПЫТКА"_cp, "УРОД"_cp, "ЧУРКА"_cp,
+    };
+    for (const DictionaryCase& c : kDictionaries) {
+        std::string fault;
+        const std::vector<std::string> lines = SplitCrLf(ReadDictionary(c.file), fault);
+        const std::set<std::string> words(lines.begin(), lines.end());
+        for (const std::string& word : never)
+            EXPECT_EQ(words.count(word), 0u) << c.file << " holds " << platform::FromCp1251(word).toStdString();
+    }
+}
+
+// Everyday words a player expects, the ones with Ё spelled with it: the
+// keyboard has its own Ё key.
+TEST(DataDictionaries, EverydayWordsAreInTheListOfTheirLength)
+{
+    const struct {
+        const char* file;
+        std::string word;
+    } expected[] = {
+        {"3.dic", "ЛЁН"_cp},        {"4.dic", "ПЕЧЬ"_cp},        {"4.dic", "ЁЛКА"_cp},
+        {"5.dic", "БЕЛКА"_cp},      {"5.dic", "ЖИРАФ"_cp},       {"5.dic", "ЗЕБРА"_cp},
+        {"5.dic", "АКУЛА"_cp},      {"5.dic", "БАНАН"_cp},       {"5.dic", "ВИЛКА"_cp},
+        {"5.dic", "ЧЕСТЬ"_cp},      {"5.dic", "ЗАПАХ"_cp},       {"6.dic", "ЖЁЛУДЬ"_cp},
+        {"6.dic", "ВОКЗАЛ"_cp},     {"6.dic", "РАДУГА"_cp},      {"6.dic", "ПОДВИГ"_cp},
+        {"7.dic", "ПИНГВИН"_cp},    {"7.dic", "ТЕТРАДЬ"_cp},     {"7.dic", "ЛИНЕЙКА"_cp},
+        {"8.dic", "ВИНОГРАД"_cp},   {"8.dic", "АЭРОПОРТ"_cp},    {"8.dic", "СНЕГОВИК"_cp},
+        {"8.dic", "ВЕРТОЛЁТ"_cp},   {"11.dic", "ХОЛОДИЛЬНИК"_cp}, {"15.dic", "ЖЕЛЕЗНОДОРОЖНИК"_cp},
+        {"99.dic", "SISTER"},       {"99.dic", "UNCLE"},         {"99.dic", "PIANO"},
+        {"99.dic", "TOWEL"},        {"99.dic", "BASKET"},
+    };
+    for (const auto& e : expected) {
+        std::string fault;
+        const std::vector<std::string> lines = SplitCrLf(ReadDictionary(e.file), fault);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), e.word), lines.end())
+            << e.file << " lacks " << platform::FromCp1251(e.word).toStdString();
+    }
 }
 
 }  // namespace

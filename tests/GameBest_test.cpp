@@ -1,5 +1,6 @@
-// The best-players commands of the main window: entering a won game and the two
-// menu commands, with the table window inspected while it is up.
+// The best-players commands of the main window: entering a won game (the
+// engine's name prompt, the window's table) and the two menu commands, with the
+// table window inspected while it is up.
 #include "Game.h"
 
 #include "BestTable.h"
@@ -73,17 +74,17 @@ protected:
 TEST_F(GameBest, AWonGameAsksTheNameAndEntersItsRating)
 {
     RegWriteInt(kGameSection, "Классика"_cp, 5, kGameKeyPath);
-    form->Game = TGameState{};
-    form->Game.Score = 35;
-    form->Game.ElapsedSeconds = 4;
-    form->Game.PlayerName = "  Вася "_cp;
+    form->Engine().Game() = TGameState{};
+    form->Engine().Game().Score = 35;
+    form->Engine().Game().ElapsedSeconds = 4;
+    form->Engine().Game().PlayerName = "  Вася "_cp;
     watchTableWindow();
-    form->Mastermen();
+    form->Engine().Mastermen();
 
     EXPECT_EQ(fakes.sound.names(), std::vector<std::string>{"kto-tam"});
     ASSERT_EQ(fakes.dialogs.prompts.size(), 1u);
     EXPECT_EQ(fakes.dialogs.prompts[0], "Вася"_cp);
-    EXPECT_EQ(form->Game.PlayerName, "Вася"_cp);
+    EXPECT_EQ(form->Engine().Game().PlayerName, "Вася"_cp);
     EXPECT_EQ(shownTitle, QStringLiteral("Классическая игра - 5 букв"));
     EXPECT_EQ(shownFirstRow, QStringLiteral("000875|Вася|15.12.2026"));
     EXPECT_EQ(storedEntry("- 5", 0), PadRight("000875 Вася"_cp, 32, ' ') + " 15.12.2026");
@@ -101,13 +102,13 @@ TEST_F(GameBest, TheTypedNameIsKeptAsTypedAndCancelKeepsTheStart)
         {{false, "ignored", true}, "Вася"},
     };
     for (const Case& c : cases) {
-        form->Game.PlayerName = " Вася"_cp;
+        form->Engine().Game().PlayerName = " Вася"_cp;
         FakeDialogs::Input answer = c.answer;
         answer.typed = operator""_cp(answer.typed.c_str(), answer.typed.size());
         fakes.dialogs.answers.push_back(answer);
         watchTableWindow();
-        form->Mastermen();
-        EXPECT_EQ(form->Game.PlayerName, operator""_cp(c.expected, std::strlen(c.expected)));
+        form->Engine().Mastermen();
+        EXPECT_EQ(form->Engine().Game().PlayerName, operator""_cp(c.expected, std::strlen(c.expected)));
     }
 }
 
@@ -115,8 +116,8 @@ TEST_F(GameBest, MenuCommandsShowTheTableOfTheirMode)
 {
     RegWriteInt(kGameSection, "Уровень"_cp, 2, kGameKeyPath);
     RegWriteInt(kGameSection, "Классика"_cp, 98, kGameKeyPath);
-    form->U4->setChecked(true);
-    form->Game.ClassicMode = true;  // the last game played does not matter
+    form->findChild<QAction*>(QStringLiteral("U4"))->setChecked(true);
+    form->Engine().Game().ClassicMode = true;  // the last game played does not matter
 
     watchTableWindow();
     form->N21Click();

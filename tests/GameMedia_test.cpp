@@ -59,10 +59,13 @@ protected:
         out.write(keep < 0 ? in.readAll() : in.read(keep));
     }
 
-    QSize shownPicture() const
-    {
-        return form->Image1->isHidden() ? QSize() : form->Image1->pixmap().size();
-    }
+    // The window as the engine sees it.
+    IGameView& view() { return *form; }
+    QAction* soundItem() const { return form->findChild<QAction*>(QStringLiteral("MMZwuk")); }
+
+    QLabel* image() const { return form->findChild<QLabel*>(QStringLiteral("Image1")); }
+
+    QSize shownPicture() const { return image()->isHidden() ? QSize() : image()->pixmap().size(); }
 };
 
 TEST_F(Media, WavePlaysByTheSwitchAndPausesWhenSilent)
@@ -80,11 +83,11 @@ TEST_F(Media, WavePlaysByTheSwitchAndPausesWhenSilent)
         {false, true, false, false, false, false}, {false, true, true, true, false, true},
     };
     for (const auto& c : cases) {
-        form->MMZwuk->setChecked(c.soundOn);
+        soundItem()->setChecked(c.soundOn);
         fakes.sound.accept = c.fileplays;
         fakes.sound.played.clear();
         fakes.clock.pauses.clear();
-        form->Wave("Povezlo", c.waitIfSilent, c.synchronous);
+        view().Wave("Povezlo", c.waitIfSilent, c.synchronous);
         ASSERT_EQ(fakes.sound.played.size(), c.asked ? 1u : 0u);
         if (c.asked) {
             EXPECT_EQ(fakes.sound.played[0].path, platform::ProgramDir() + "Povezlo.wav");
@@ -96,29 +99,29 @@ TEST_F(Media, WavePlaysByTheSwitchAndPausesWhenSilent)
 
 TEST_F(Media, SoundItemTogglesAndTheNextSoundFollowsIt)
 {
-    form->MMZwuk->setChecked(true);
+    soundItem()->setChecked(true);
     form->MMZwukClick();
-    EXPECT_FALSE(form->MMZwuk->isChecked());
+    EXPECT_FALSE(soundItem()->isChecked());
     EXPECT_FALSE(RegReadBool(kGameSection, cp("Звук вкл."), true, kGameKeyPath));
-    form->Wave("net", false, true);
+    view().Wave("net", false, true);
     EXPECT_TRUE(fakes.sound.played.empty());
     form->MMZwukClick();
     EXPECT_TRUE(RegReadBool(kGameSection, cp("Звук вкл."), false, kGameKeyPath));
-    form->Wave("net", false, true);
+    view().Wave("net", false, true);
     EXPECT_EQ(fakes.sound.names(), std::vector<std::string>{"net"});
 }
 
 TEST_F(Media, ShowsEveryStageOfTheDeliveredLibrary)
 {
     for (int stage = 1; stage <= 12; ++stage) {
-        form->ViewJpeg(stage);
+        view().ViewJpeg(stage);
         const QSize size = shownPicture();
         EXPECT_TRUE(size.isValid()) << stage;
         EXPECT_LE(size.width(), 166);
         EXPECT_LE(size.height(), 368);
     }
-    form->ViewJpeg(0);
-    EXPECT_TRUE(form->Image1->isHidden());
+    view().ViewJpeg(0);
+    EXPECT_TRUE(image()->isHidden());
     EXPECT_TRUE(fakes.dialogs.boxes.empty());
 }
 
@@ -126,19 +129,19 @@ TEST_F(Media, ShowsEveryStageOfTheDeliveredLibrary)
 TEST_F(Media, ABrokenPictureHidesTheGallowsAndIsReportedOnce)
 {
     useLibrary(QStringLiteral(BRINMOR_TEST_PE_DIR "test32.dll"));
-    form->ViewJpeg(1);
+    view().ViewJpeg(1);
     EXPECT_EQ(shownPicture(), QSize(6, 10));
-    form->ViewJpeg(3);
-    EXPECT_TRUE(form->Image1->isHidden());
+    view().ViewJpeg(3);
+    EXPECT_TRUE(image()->isHidden());
     ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
     EXPECT_EQ(fakes.dialogs.boxes[0].text, cp("Файл BRINMOR.DLL повреждён: нет рисунка 3"));
     EXPECT_EQ(fakes.dialogs.boxes[0].caption, cp("Ошибка"));
     EXPECT_EQ(fakes.dialogs.boxes[0].icon, platform::MsgIcon::Error);
     for (int stage : {4, 6, 12}) {
-        form->ViewJpeg(5);
+        view().ViewJpeg(5);
         EXPECT_EQ(shownPicture(), QSize(64, 64));
-        form->ViewJpeg(stage);
-        EXPECT_TRUE(form->Image1->isHidden()) << stage;
+        view().ViewJpeg(stage);
+        EXPECT_TRUE(image()->isHidden()) << stage;
     }
     EXPECT_EQ(fakes.dialogs.boxes.size(), 1u);
 }
@@ -146,14 +149,14 @@ TEST_F(Media, ABrokenPictureHidesTheGallowsAndIsReportedOnce)
 TEST_F(Media, ATruncatedOrVanishedLibraryIsADamagedOne)
 {
     useLibrary(QCoreApplication::applicationDirPath() + QStringLiteral("/brinmor.dll"), 3000);
-    form->ViewJpeg(12);
-    EXPECT_TRUE(form->Image1->isHidden());
+    view().ViewJpeg(12);
+    EXPECT_TRUE(image()->isHidden());
     ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
     EXPECT_EQ(fakes.dialogs.boxes[0].text, cp("Файл BRINMOR.DLL повреждён: нет рисунка 12"));
 
     QFile::remove(QString::fromStdString(platform::ProgramDir() + "brinmor.dll"));
-    form->ViewJpeg(2);
-    EXPECT_TRUE(form->Image1->isHidden());
+    view().ViewJpeg(2);
+    EXPECT_TRUE(image()->isHidden());
     EXPECT_EQ(fakes.dialogs.boxes.size(), 1u);
 }
 

@@ -117,6 +117,11 @@ TEST(GameRules, NamingTheWord)
         {"КОТ", "К", "К**", -1, 0},                      // Cancel gives back the mask
         {"КОТ", "К", "", -1, 0},
         {"ЁЖ", "", "ёж", 50, 50},
+        // Е and Ё are one letter when the word is named, either way round.
+        {"ПЕРЕКРЁСТОК", "", "перекресток", 25 * 11, 25 * 11},
+        {"ЁЛКА", "", "ЕЛКА", 100, 100},
+        {"ЕЛЬ", "", "ёль", 75, 75},
+        {"ЁЛКА", "", "ЁЛКИ", -1, 0},
     };
     for (const Case& c : cases) {
         TGameState state = started(operator""_cp(c.word, std::strlen(c.word)));
@@ -126,6 +131,17 @@ TEST(GameRules, NamingTheWord)
         EXPECT_EQ(rules::NameWord(state, typed), c.premium) << c.word << " / " << c.typed;
         EXPECT_EQ(state.Score, c.score) << c.word << " / " << c.typed;
     }
+}
+
+TEST(GameRules, ALetterTryKeepsYeAndYoApart)
+{
+    TGameState state = started("ПЕРЕКРЁСТОК"_cp);
+    EXPECT_TRUE(rules::TryLetter(state, "Е"_cp[0]));
+    EXPECT_EQ(state.Mask, "*Е*Е*******"_cp);
+    EXPECT_TRUE(rules::TryLetter(state, "Ё"_cp[0]));
+    EXPECT_EQ(state.Mask, "*Е*Е**Ё****"_cp);
+    TGameState fir = started("ЕЛЬ"_cp);
+    EXPECT_FALSE(rules::TryLetter(fir, "Ё"_cp[0]));
 }
 
 TEST(GameRules, UncoveredMeansNoMaskCharacterLeft)

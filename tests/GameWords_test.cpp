@@ -1,22 +1,20 @@
-// The word sources wired into the main window: dictionaries with their rotation
-// counters, the question file with its sections and positions, and the messages
-// when there is nothing to play.
-#include "Game.h"
+// The engine's word sources: dictionaries with their rotation counters, the
+// question file with its sections and positions, and the messages when there
+// is nothing to play.
+#include "GameEngine.h"
 
 #include "Cp1251.h"
 #include "Errors.h"
-#include "Fakes.h"
+#include "FakeGameView.h"
 #include "Paths.h"
+#include "Preferences.h"
 #include "Zt_Regis.h"
-#include "Zt_Str.h"
 #include "Zt_tools.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -38,24 +36,19 @@ std::int32_t setting(const std::string& utf8Name, std::int32_t def = -12345)
 class WordSources : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    FakeServices fakes;
-    std::unique_ptr<TForm1> form;
+    FakeGameView view;
+    std::unique_ptr<GameEngine> engine = std::make_unique<GameEngine>(view);
 
     void SetUp() override
     {
         QFile::remove(platform::FromCp1251(platform::ConfigDir() + "registry.reg"));
         platform::SetProgramDirForTesting(platform::ToCp1251(dir.path()) + "/");
-        QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/brinmor.dll"),
-                    dir.filePath(QStringLiteral("brinmor.dll")));
-        writeFile("brinmor.txt", "title\r\n");
-        form = std::make_unique<TForm1>();
     }
 
-    void TearDown() override
-    {
-        form.reset();
-        platform::SetProgramDirForTesting(std::string());
-    }
+    void TearDown() override { platform::SetProgramDirForTesting(std::string()); }
+
+    // A new run of the program: nothing but the stored settings carries over.
+    void restart() { engine = std::make_unique<GameEngine>(view); }
 
     void writeFile(const std::string& name, const std::string& bytes)
     {
@@ -81,8 +74,8 @@ protected:
     {
         std::vector<std::string> words;
         for (int i = 0; i < games; ++i) {
-            form->N2Click();
-            words.push_back(form->Game.HiddenWord);
+            engine->NewClassicGame();
+            words.push_back(engine->Game().HiddenWord);
         }
         return words;
     }
@@ -91,21 +84,35 @@ protected:
     {
         std::vector<std::string> words;
         for (int i = 0; i < games; ++i) {
-            form->N12Click();
-            words.push_back(form->Game.HiddenWord);
+            engine->NewQuizGame();
+            words.push_back(engine->Game().HiddenWord);
         }
         return words;
     }
 
-    bool gameOn() const { return !form->Panel2->isHidden(); }
+    bool gameOn() const { return engine->GameOn() && view.gameScreen; }
+
+    std::vector<std::string> errors() const
+    {
+        std::vector<std::string> texts;
+        for (const std::string& entry : view.journal)
+            if (entry.rfind("error:", 0) == 0)
+                texts.push_back(entry.substr(6));
+        return texts;
+    }
 
     void expectOneError(const std::string& utf8Text)
     {
-        ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
-        EXPECT_EQ(fakes.dialogs.boxes[0].text, cp(utf8Text));
-        EXPECT_EQ(fakes.dialogs.boxes[0].caption, cp("Ошибка"));
-        EXPECT_EQ(fakes.dialogs.boxes[0].icon, platform::MsgIcon::Error);
-        fakes.dialogs.boxes.clear();
+        EXPECT_EQ(errors(), std::vector<std::string>{cp(utf8Text)});
+        view.journal.clear();
+    }
+
+    std::string lastQuestion() const
+    {
+        for (auto entry = view.journal.rbegin(); entry != view.journal.rend(); ++entry)
+            if (entry->rfind("question:", 0) == 0)
+                return entry->substr(9);
+        return {};
     }
 };
 
@@ -124,35 +131,32 @@ TEST_F(WordSources, ClassicGamesRotateThroughTheDictionary)
     EXPECT_EQ(words[26], "W1");
     EXPECT_EQ(setting("Kl_7"), 2);
     EXPECT_TRUE(gameOn());
-    EXPECT_TRUE(fakes.dialogs.boxes.empty());
+    EXPECT_TRUE(errors().empty());
 }
 
-TEST_F(WordSources, ACategoryItemStoresItsTagTicksItselfAndStartsAGame)
+TEST_F(WordSources, EachCategoryKeepsItsOwnCounter)
 {
     writeFile("DIC/5.dic", cp("ёлочка\r\nщука \r\n") + std::string("\0ignored\r\n", 10));
-    QAction* k5 = form->CategoryItem(5);
-    ASSERT_NE(k5, nullptr);
-    for (const std::string& expected : {cp("ЁЛОЧКА"), cp("ЩУКА "), cp("ЁЛОЧКА")}) {
-        form->K3Click(k5);  // also when it is ticked already
-        EXPECT_EQ(form->Game.HiddenWord, expected);
-        EXPECT_TRUE(gameOn());
-        for (QAction* item : form->Categories)
-            EXPECT_EQ(item->isChecked(), item == k5);
-    }
-    EXPECT_EQ(setting("Классика"), 5);
+    writeFile("DIC/7.dic", "a\r\nb\r\n");
+    prefs::SetCategory(5);
+    EXPECT_EQ(classicWords(3), (Words{cp("ЁЛОЧКА"), cp("ЩУКА "), cp("ЁЛОЧКА")}));
+    prefs::SetCategory(7);
+    EXPECT_EQ(classicWords(1), (Words{"A"}));
     EXPECT_EQ(setting("Kl_5"), 1);
+    EXPECT_EQ(setting("Kl_7"), 1);
 }
 
 TEST_F(WordSources, AMissingDictionaryIsReportedAndChangesNothing)
 {
     writeFile("DIC/7.dic", "kot\r\n");
-    form->N2Click();
+    engine->NewClassicGame();
     RegWriteInt(kGameSection, cp("Классика"), 8, kGameKeyPath);
     RegWriteInt(kGameSection, "Kl_8", 3, kGameKeyPath);
-    form->N2Click();
+    engine->NewClassicGame();
     expectOneError("Отсутствует файл DIC\\8.dic");
-    EXPECT_EQ(form->Game.HiddenWord, "KOT");
-    EXPECT_EQ(form->FaqGlobal->Strings(), Words{"kot"});
+    EXPECT_EQ(engine->Game().HiddenWord, "KOT") << "the game goes on with the last word";
+    EXPECT_TRUE(gameOn());
+    EXPECT_EQ(engine->FaqGlobal(), Words{"kot"});
     EXPECT_EQ(setting("Kl_8"), 3);
 }
 
@@ -160,9 +164,9 @@ TEST_F(WordSources, ADictionaryWithoutWordsStartsNoGame)
 {
     for (const std::string& text : {std::string(), std::string("\r\n\n\r"), std::string("\0word\r\n", 7)}) {
         writeFile("DIC/7.dic", text);
-        form->N2Click();
+        engine->NewClassicGame();
         expectOneError("В файле DIC\\7.dic нет слов");
-        EXPECT_TRUE(form->Game.HiddenWord.empty());
+        EXPECT_TRUE(engine->Game().HiddenWord.empty());
         EXPECT_FALSE(gameOn());
     }
 }
@@ -192,8 +196,8 @@ std::vector<std::string> levelOneFile()
 TEST_F(WordSources, QuizDrawsInTurnAndMovesThroughTheSections)
 {
     writeQuiz(levelOneFile());
-    form->N12Click();
-    EXPECT_EQ(form->Game.HiddenWord, "EB");
+    engine->NewQuizGame();
+    EXPECT_EQ(engine->Game().HiddenWord, "EB");
     EXPECT_EQ(setting("1_1"), 2);
     EXPECT_EQ(setting("Раздел_1"), 1);
     EXPECT_EQ(quizWords(13), (Words{"EC", "ED", "EE", "EF", "EG", "EH", "EI", "EJ", "SC", "SD", "SE", "SF", "EA"}));
@@ -201,24 +205,21 @@ TEST_F(WordSources, QuizDrawsInTurnAndMovesThroughTheSections)
     EXPECT_EQ(setting("1_5"), 1);
     EXPECT_EQ(setting("Раздел_1"), 1);
     EXPECT_TRUE(gameOn());
-    EXPECT_FALSE(form->Game.ClassicMode);
-    EXPECT_TRUE(fakes.dialogs.boxes.empty());
+    EXPECT_FALSE(engine->Game().ClassicMode);
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(WordSources, UnplayableEntriesArePassedOverAndTheirPositionsStored)
 {
     writeQuiz({"[1]", "first|never", "Два слова|синий кит", "Какой из этих?|кот", "Точка|т.е", "Кавычки|\"ёж\"",
                "Дефис|жар-птица", "Цифра|ту154", "Пустой ответ|", "Кто мяукает?|кошка|лишнее", "last|x"});
-    form->U4->setChecked(true);
-    form->N12Click();
-    EXPECT_EQ(form->Game.HiddenWord, cp("КОШКА"));
-    EXPECT_EQ(form->Memo1->toPlainText(), QStringLiteral("Кто мяукает?"));
-    EXPECT_FALSE(form->Memo1->isHidden());
+    engine->NewQuizGame();
+    EXPECT_EQ(engine->Game().HiddenWord, cp("КОШКА"));
+    EXPECT_EQ(lastQuestion(), cp("Кто мяукает?"));
+    EXPECT_EQ(view.count("game screen+question"), 1);
     EXPECT_EQ(setting("1_1"), 9);
-    form->U4->setChecked(false);
-    form->N12Click();
-    EXPECT_EQ(form->Game.HiddenWord, "X");
-    EXPECT_TRUE(form->Memo1->isHidden());
+    engine->NewQuizGame();
+    EXPECT_EQ(engine->Game().HiddenWord, "X");
 }
 
 TEST_F(WordSources, QuizWithoutAPlayableEntryStartsNoGame)
@@ -227,17 +228,17 @@ TEST_F(WordSources, QuizWithoutAPlayableEntryStartsNoGame)
         std::vector<std::string> lines;
         const char* section;
     } cases[] = {
-        {{"[2]", "q|a"}, "[1]"},
-        {{"[1]", "[2]", "q|a"}, "[1]"},
-        {{"[1]", "q|два слова", "q|из этих"}, "[2]"},  // the last entry moved the level on
+        {{"[6]", "q|a"}, "[1]"},
+        {{"[1]", "[6]", "q|a"}, "[1]"},
+        {{"[1]", "q|два слова", "q|из этих"}, "[1]"},
         {{"[1]", "q|1", "[2]", "q|2", "[3]", "q|3", "[4]", "q|4", "[5]", "q|5"}, "[1]"},
     };
     for (const auto& c : cases) {
         QFile::remove(platform::FromCp1251(platform::ConfigDir() + "registry.reg"));
         writeQuiz(c.lines);
-        form->N12Click();
+        engine->NewQuizGame();
         expectOneError(std::string("В файле MULPA.FAQ нет подходящих вопросов для раздела ") + c.section);
-        EXPECT_TRUE(form->Game.HiddenWord.empty());
+        EXPECT_TRUE(engine->Game().HiddenWord.empty());
         EXPECT_FALSE(gameOn());
     }
 }
@@ -245,43 +246,69 @@ TEST_F(WordSources, QuizWithoutAPlayableEntryStartsNoGame)
 TEST_F(WordSources, FirstDrawFromASectionOfOneEntryTakesIt)
 {
     writeQuiz({"[1]", "Один|единственный", "[2]", "Два|второй"});
-    EXPECT_EQ(quizWords(2), (Words{cp("ЕДИНСТВЕННЫЙ"), cp("ВТОРОЙ")}));
+    EXPECT_EQ(quizWords(3), (Words{cp("ЕДИНСТВЕННЫЙ"), cp("ВТОРОЙ"), cp("ВТОРОЙ")}));
     EXPECT_EQ(setting("1_1"), 1);
-    EXPECT_EQ(setting("Раздел_1"), 3);
+    EXPECT_EQ(setting("Раздел_1"), 2) << "no section [3] to move on to";
 }
 
-TEST_F(WordSources, ALevelItemTicksItselfAndStartsAQuizOfThatLevel)
+TEST_F(WordSources, EachLevelDrawsFromItsOwnSections)
 {
     writeQuiz(levelOneFile());
-    for (const char* expected : {"X", "Y"}) {
-        form->U2Click();  // also when it is ticked already
-        EXPECT_EQ(form->Game.HiddenWord, expected);
-        EXPECT_TRUE(gameOn());
-        EXPECT_FALSE(form->U1->isChecked());
-        EXPECT_TRUE(form->U2->isChecked());
-        EXPECT_FALSE(form->U3->isChecked());
-        EXPECT_EQ(setting("Уровень"), 2);
-    }
-    form->U1Click();
-    EXPECT_EQ(form->Game.HiddenWord, "EB");
-    form->U3Click();
+    prefs::SetLevel(2);
+    EXPECT_EQ(quizWords(2), (Words{"X", "Y"}));
+    prefs::SetLevel(1);
+    EXPECT_EQ(quizWords(1), (Words{"EB"}));
+    prefs::SetLevel(3);
+    engine->NewQuizGame();
     expectOneError("В файле MULPA.FAQ нет подходящих вопросов для раздела [11]");
+}
+
+// Only the first section of every level: each level stays in it, round and
+// round, also across restarts, and never complains.
+TEST_F(WordSources, ALevelStaysInItsOnlySection)
+{
+    writeQuiz({"[1]", "a|один", "b|два", "[6]", "c|три", "[11]", "d|четыре", "e|пять", "f|шесть"});
+    for (int run = 0; run < 3; ++run) {
+        for (int level = 1; level <= 3; ++level) {
+            prefs::SetLevel(level);
+            const Words words = quizWords(7);
+            EXPECT_EQ(std::set<std::string>(words.begin(), words.end()).size(), std::size_t(level == 1 ? 2 : level == 2 ? 1 : 3))
+                << level;
+            EXPECT_EQ(setting("Раздел_" + std::to_string(level)), 1) << level;
+        }
+        restart();
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
+// The level moves on only to a section it can play from: a section of
+// unplayable answers is passed by, and a level left in a section the file no
+// longer has settles on the next one that plays.
+TEST_F(WordSources, ALevelMovesOnOnlyToASectionItCanPlay)
+{
+    writeQuiz({"[1]", "a|один", "[2]", "b|два слова", "[3]", "c|три"});
+    EXPECT_EQ(quizWords(3), (Words{cp("ОДИН"), cp("ОДИН"), cp("ОДИН")}));
+    EXPECT_EQ(setting("Раздел_1"), 1);
+
+    RegWriteInt(kGameSection, cp("Раздел_1"), 4, kGameKeyPath);
+    EXPECT_EQ(quizWords(2), (Words{cp("ОДИН"), cp("ОДИН")}));
+    EXPECT_EQ(setting("Раздел_1"), 1);
+    RegWriteInt(kGameSection, cp("Раздел_1"), 2, kGameKeyPath);
+    EXPECT_EQ(quizWords(2), (Words{cp("ТРИ"), cp("ТРИ")}));
+    EXPECT_EQ(setting("Раздел_1"), 3);
+    EXPECT_TRUE(errors().empty());
+
+    // Nothing playable in the level: the message names where the level is.
+    writeQuiz({"[1]", "a|два слова", "[3]", "b|т.е"});
+    engine->NewQuizGame();
+    expectOneError("В файле MULPA.FAQ нет подходящих вопросов для раздела [3]");
+    EXPECT_EQ(setting("Раздел_1"), 3);
 }
 
 TEST_F(WordSources, AMissingQuestionFileIsAFileError)
 {
-    EXPECT_THROW(form->N12Click(), platform::Error);
+    EXPECT_THROW(engine->NewQuizGame(), platform::Error);
     EXPECT_FALSE(gameOn());
-}
-
-TEST_F(WordSources, CheatSheetItemTogglesAndIsStored)
-{
-    const bool before = form->U4->isChecked();
-    form->U4Click();
-    EXPECT_NE(form->U4->isChecked(), before);
-    EXPECT_EQ(RegReadBool(kGameSection, cp("Подсказки"), before, kGameKeyPath), !before);
-    form->U4Click();
-    EXPECT_EQ(form->U4->isChecked(), before);
 }
 
 // The files delivered with the game: every category gives a word, and every
@@ -294,23 +321,47 @@ TEST_F(WordSources, TheDeliveredFilesPlayInEveryCategoryAndLevel)
         QFile::copy(bin + QStringLiteral("/DIC/") + name, dir.filePath(QStringLiteral("DIC/") + name));
     QFile::copy(bin + QStringLiteral("/mulpa.faq"), dir.filePath(QStringLiteral("mulpa.faq")));
 
-    for (QAction* item : form->Categories) {
-        form->K3Click(item);
-        EXPECT_FALSE(form->Game.HiddenWord.empty()) << TForm1::Tag(item);
+    for (int category : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 98, 99}) {
+        prefs::SetCategory(category);
+        engine->NewClassicGame();
+        EXPECT_FALSE(engine->Game().HiddenWord.empty()) << category;
         EXPECT_TRUE(gameOn());
     }
     for (int level = 1; level <= 3; ++level) {
-        RegWriteInt(kGameSection, cp("Уровень"), level, kGameKeyPath);
-        form->N12Click();
+        prefs::SetLevel(level);
         std::set<std::string> sections;
-        for (int draw = 0; draw < 150 && sections.size() < 5 && fakes.dialogs.boxes.empty(); ++draw) {
-            form->SetGame();
-            EXPECT_FALSE(form->Game.HiddenWord.empty());
+        for (int draw = 0; draw < 150 && sections.size() < 5 && errors().empty(); ++draw) {
+            engine->NewQuizGame();
+            EXPECT_FALSE(engine->Game().HiddenWord.empty());
             sections.insert(std::to_string(setting("Раздел_" + std::to_string(level))));
         }
         EXPECT_EQ(sections.size(), 5u) << level;
     }
-    EXPECT_TRUE(fakes.dialogs.boxes.empty());
+    EXPECT_TRUE(errors().empty());
 }
 
 }  // namespace
+
+// With a settings file that cannot be replaced (here a folder stands in its
+// place), the counters cannot be stored: the failure is told once a game and
+// the drawn word is played all the same.
+TEST_F(WordSources, AnUnwritableSettingsFileIsToldOnceAndTheGameIsPlayed)
+{
+    const QString registry = platform::FromCp1251(platform::ConfigDir() + "registry.reg");
+    ASSERT_TRUE(QDir().mkpath(registry));
+    writeFile("DIC/7.dic", cp("кот\r\n"));
+    writeQuiz({"[1]", "Домашний зверь|кошка", "Лесной зверь|волк", "Морской зверь|кит"});
+
+    engine->NewClassicGame();
+    EXPECT_TRUE(gameOn());
+    EXPECT_EQ(engine->Game().HiddenWord, cp("КОТ"));
+    EXPECT_EQ(errors().size(), 1u);
+    view.journal.clear();
+
+    engine->NewQuizGame();
+    EXPECT_TRUE(gameOn());
+    EXPECT_EQ(engine->Game().HiddenWord, cp("ВОЛК"));
+    EXPECT_EQ(errors().size(), 1u);
+
+    QDir(registry).removeRecursively();
+}

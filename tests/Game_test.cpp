@@ -1,5 +1,6 @@
-// The main window driven headless: whole games, the order of what the player
-// sees and hears, the two screens, the menu and start-up.
+// The main window driven headless: its controls and menu, start-up, the two
+// screens, and the wiring of buttons, typed letters and commands into the
+// engine, including input that arrives while a try is being handled.
 #include "Game.h"
 
 #include "Cp1251.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -40,12 +42,17 @@ std::string cp(const char* utf8)
     return operator""_cp(utf8, std::strlen(utf8));
 }
 
+QKeyEvent* typedKey(QChar c)
+{
+    return new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+}
+
 // Key presses that carry the typed characters, as a keyboard layout gives them.
 void typeText(QWidget* target, const QString& text)
 {
     for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(target, &press);
+        const std::unique_ptr<QKeyEvent> press(typedKey(c));
+        QApplication::sendEvent(target, press.get());
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(target, &release);
     }
@@ -97,7 +104,6 @@ protected:
     TForm1& open()
     {
         form = std::make_unique<TForm1>();
-        form->OnTrace = [this](const std::string& event) { journal.push_back(event); };
         journal.clear();
         return *form;
     }
@@ -110,52 +116,65 @@ protected:
         if (!form)
             open();
         form->N2Click();
-        EXPECT_EQ(form->Game.HiddenWord, platform::UpperCase(cp(utf8Word)));
+        EXPECT_EQ(form->Engine().Game().HiddenWord, platform::UpperCase(cp(utf8Word)));
         journal.clear();
         fakes.sound.played.clear();
         return *form;
     }
 
-    void tap(const char* utf8Letter)
+    template <typename T>
+    T* control(const char* name) const
     {
-        TGradBtn* button = form->LetterButton(cp(utf8Letter)[0]);
-        ASSERT_NE(button, nullptr) << utf8Letter;
-        button->Click();
+        T* found = form->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QAction* item(const char* name) const { return control<QAction>(name); }
+    TGradBtn* key(int tag) const { return control<TGradBtn>(("AlphaButton" + std::to_string(tag)).c_str()); }
+    QString statusText() const { return form->statusBar()->findChild<QLabel*>()->text(); }
+
+    TGradBtn* keyOf(const char* utf8Letter) const
+    {
+        for (int tag = 1; tag <= 33; ++tag)
+            if (key(tag)->Caption() == cp(utf8Letter))
+                return key(tag);
+        ADD_FAILURE() << utf8Letter;
+        return key(1);
     }
 
-    void tapAll(std::initializer_list<const char*> letters)
+    // Letters typed faster than the game answers: all of them wait in the
+    // event queue before the first is handled.
+    void typeAhead(const QString& text)
     {
-        for (const char* letter : letters)
-            tap(letter);
+        for (const QChar c : text)
+            QCoreApplication::postEvent(form.get(), typedKey(c));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
 
-    // The journal without the entries of the given kinds.
-    Events without(std::initializer_list<const char*> kinds) const
+    // Rows of the classic table of category 7 that hold a name.
+    int namedRows() const
     {
-        Events kept;
-        for (const std::string& event : journal) {
-            bool drop = false;
-            for (const char* kind : kinds)
-                drop = drop || event.rfind(kind, 0) == 0;
-            if (!drop)
-                kept.push_back(event);
+        int rows = 0;
+        const std::string ini = platform::ToCp1251(dir.path()) + "/brinmor.ini";
+        for (int rank = 0; rank < 10; ++rank) {
+            const std::string entry = ScrambleText(IniReadStr(ini, "- 7", std::to_string(rank), ""), kScrambleKey);
+            if (entry.size() > 7 && entry.find_first_not_of(' ', 7) < 32)
+                ++rows;
         }
-        return kept;
+        return rows;
     }
-    Events seen() const { return without({"redraw"}); }
-
-    static std::string status(const char* utf8) { return "status:" + cp(utf8); }
-    static std::string sound(const char* name) { return std::string("sound:") + name; }
-    // The name prompt after a won game starts with the registered owner's name.
-    std::string namePrompt() const { return "input:" + form->Game.PlayerName; }
 
     bool idleScreen() const
     {
-        return form->ZtTitle1->isVisibleTo(form.get()) && form->Panel2->isHidden() && form->Label1->isHidden() &&
-               form->Memo1->isHidden() && form->Image1->isHidden() && !form->Timer1->isActive() &&
-               form->N6->menuAction()->isEnabled() && form->N3->menuAction()->isEnabled() &&
-               form->RxGIF->pos() == QPoint((486 - 88) / 2, 4) && form->StatusText().empty();
+        return control<TZtTitle>("ZtTitle1")->isVisibleTo(form.get()) && control<QWidget>("Panel2")->isHidden() &&
+               control<QLabel>("Label1")->isHidden() && control<QTextEdit>("Memo1")->isHidden() &&
+               control<QLabel>("Image1")->isHidden() && !control<QTimer>("Timer1")->isActive() &&
+               control<QMenu>("N6")->menuAction()->isEnabled() && control<QMenu>("N3")->menuAction()->isEnabled() &&
+               control<TRxGIFAnimator>("RxGIF")->pos() == QPoint((486 - 88) / 2, 4) && statusText().isEmpty();
     }
+
+    int count(const std::string& entry) const { return int(std::count(journal.begin(), journal.end(), entry)); }
 };
 
 TEST_F(GameWindow, OpensOnTheIdleScreenWithItsControlsInPlace)
@@ -163,23 +182,23 @@ TEST_F(GameWindow, OpensOnTheIdleScreenWithItsControlsInPlace)
     TForm1& f = open();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Игра \"Тарквиль\""));
     EXPECT_EQ(f.centralWidget()->size(), QSize(486, 368));
-    EXPECT_EQ(f.Status->geometry().height(), 19);
+    EXPECT_EQ(f.statusBar()->geometry().height(), 19);
     EXPECT_EQ(f.height() - f.menuBar()->sizeHint().height(), 387);
     EXPECT_TRUE(idleScreen());
-    EXPECT_EQ(f.ZtTitle1->geometry(), QRect(0, 84, 486, 282));
-    EXPECT_EQ(f.ZtTitle1->Titles(), (std::vector<std::string>{cp("Тарквиль"), cp("игра в слова")}));
-    EXPECT_EQ(f.Label1->geometry(), QRect(296, 227, 84, 27));
-    EXPECT_EQ(f.Image1->geometry(), QRect(0, 0, 166, 368));
-    EXPECT_EQ(f.RxGIFAnimator1->geometry(), QRect(371, 4, 88, 31));
-    EXPECT_TRUE(f.RxGIFAnimator1->isHidden());
-    EXPECT_EQ(f.Memo1->geometry(), QRect(207, 82, 246, 139));
-    EXPECT_EQ(f.Panel2->geometry(), QRect(192, 256, 276, 104));
-    EXPECT_EQ(f.GradButton1->geometry(), QRect(1, 75, 275, 26));
-    EXPECT_EQ(f.GradButton1->Caption(), cp("Знаю слово!"));
-    EXPECT_EQ(f.Timer1->interval(), 1000);
-    EXPECT_EQ(f.Timer2->interval(), 5000);
-    EXPECT_TRUE(f.Timer2->isActive());
-    EXPECT_TRUE(f.Game.ClassicMode);
+    EXPECT_EQ(control<TZtTitle>("ZtTitle1")->geometry(), QRect(0, 84, 486, 282));
+    EXPECT_EQ(control<TZtTitle>("ZtTitle1")->Titles(), (std::vector<std::string>{cp("Тарквиль"), cp("игра в слова")}));
+    EXPECT_EQ(control<QLabel>("Label1")->geometry(), QRect(296, 227, 84, 27));
+    EXPECT_EQ(control<QLabel>("Image1")->geometry(), QRect(0, 0, 166, 368));
+    EXPECT_EQ(control<TRxGIFAnimator>("RxGIFAnimator1")->geometry(), QRect(371, 4, 88, 31));
+    EXPECT_TRUE(control<TRxGIFAnimator>("RxGIFAnimator1")->isHidden());
+    EXPECT_EQ(control<QTextEdit>("Memo1")->geometry(), QRect(207, 82, 246, 139));
+    EXPECT_EQ(control<QWidget>("Panel2")->geometry(), QRect(192, 256, 276, 104));
+    EXPECT_EQ(control<TGradBtn>("GradButton1")->geometry(), QRect(1, 75, 275, 26));
+    EXPECT_EQ(control<TGradBtn>("GradButton1")->Caption(), cp("Знаю слово!"));
+    EXPECT_EQ(control<QTimer>("Timer1")->interval(), 1000);
+    EXPECT_EQ(control<QTimer>("Timer2")->interval(), 5000);
+    EXPECT_TRUE(control<QTimer>("Timer2")->isActive());
+    EXPECT_TRUE(f.Engine().Game().ClassicMode);
     EXPECT_EQ(Form1, &f);
     EXPECT_TRUE(fakes.dialogs.boxes.empty());
     EXPECT_FALSE(f.TerminateRequested());
@@ -187,10 +206,10 @@ TEST_F(GameWindow, OpensOnTheIdleScreenWithItsControlsInPlace)
 
 TEST_F(GameWindow, KeyboardHasThirtyThreeButtonsInThreeRows)
 {
-    TForm1& f = open();
+    open();
     const std::string russian = cp("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
     for (int tag = 1; tag <= 33; ++tag) {
-        TGradBtn* button = f.Letters[std::size_t(tag - 1)];
+        TGradBtn* button = key(tag);
         const int row = (tag - 1) / 11, column = (tag - 1) % 11;
         EXPECT_EQ(button->Tag(), tag);
         EXPECT_EQ(button->geometry(), QRect(tag == 1 ? 1 : 25 * column, 25 * row, 25, 25)) << tag;
@@ -202,41 +221,40 @@ TEST_F(GameWindow, KeyboardHasThirtyThreeButtonsInThreeRows)
         EXPECT_TRUE(button->SwapColors());
         EXPECT_FALSE(button->ShowFocus());
     }
-    EXPECT_EQ(f.GradButton1->Tag(), 0);
-    EXPECT_FALSE(f.GradButton1->SwapColors());
-    EXPECT_EQ(f.GradButton1->EndColor(), clLime);
+    EXPECT_EQ(control<TGradBtn>("GradButton1")->Tag(), 0);
+    EXPECT_FALSE(control<TGradBtn>("GradButton1")->SwapColors());
+    EXPECT_EQ(control<TGradBtn>("GradButton1")->EndColor(), clLime);
 }
 
 TEST_F(GameWindow, MenuItemsCarryTheirCaptionsHintsShortcutsAndTags)
 {
     TForm1& f = open();
-    EXPECT_EQ(f.N12->text(), QStringLiteral("Тренажер \"О, Кварцель!\" "));
-    EXPECT_EQ(f.N21->text(), QStringLiteral("Тренажер \"О, Кварцель!\" "));
-    EXPECT_EQ(f.N3->title(), QStringLiteral("Тренажер \"О, Кварцель!\" "));
-    EXPECT_EQ(f.N2->shortcut(), QKeySequence(Qt::Key_F2));
-    EXPECT_EQ(f.N12->shortcut(), QKeySequence(Qt::Key_F3));
-    EXPECT_EQ(f.N8->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
-    EXPECT_EQ(f.N2->toolTip(), QStringLiteral("Начать новую Классическую игру"));
-    EXPECT_EQ(f.MMZwuk->toolTip(), QStringLiteral("Включение/выключение звука"));
-    EXPECT_EQ(f.N18->toolTip(), QStringLiteral("http://zemtak.example/brinmor.html"));
-    EXPECT_EQ(f.N19->toolTip(), QStringLiteral("brinmor@zemtak.example"));
+    EXPECT_EQ(item("N12")->text(), QStringLiteral("Тренажер \"О, Кварцель!\" "));
+    EXPECT_EQ(item("N21")->text(), QStringLiteral("Тренажер \"О, Кварцель!\" "));
+    EXPECT_EQ(control<QMenu>("N3")->title(), QStringLiteral("Тренажер \"О, Кварцель!\" "));
+    EXPECT_EQ(item("N2")->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(item("N12")->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_EQ(item("N8")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
+    EXPECT_EQ(item("N2")->toolTip(), QStringLiteral("Начать новую Классическую игру"));
+    EXPECT_EQ(item("MMZwuk")->toolTip(), QStringLiteral("Включение/выключение звука"));
+    EXPECT_EQ(item("N18")->toolTip(), QStringLiteral("http://zemtak.example/brinmor.html"));
+    EXPECT_EQ(item("N19")->toolTip(), QStringLiteral("brinmor@zemtak.example"));
     QStringList captions;
     std::vector<int> tags;
-    for (QAction* item : f.Categories) {
-        captions << item->text();
-        tags.push_back(TForm1::Tag(item));
+    for (QAction* category : control<QMenu>("N6")->actions()) {
+        captions << category->text();
+        tags.push_back(TForm1::Tag(category));
     }
     EXPECT_EQ(captions.first(), QStringLiteral("3 буквы"));
     EXPECT_EQ(captions.at(2), QStringLiteral("5 букв"));
     EXPECT_EQ(captions.at(12), QStringLiteral("15 букв и более"));
     EXPECT_EQ(captions.last(), QStringLiteral("Английские слова"));
     EXPECT_EQ(tags, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 98, 99}));
-    EXPECT_EQ(TForm1::Tag(f.U3), 3);
-    EXPECT_EQ(f.CategoryItem(98)->text(), QStringLiteral("Разносортица"));
-    EXPECT_EQ(f.CategoryItem(2), nullptr);
+    EXPECT_EQ(TForm1::Tag(item("U3")), 3);
+    EXPECT_EQ(item("K98")->text(), QStringLiteral("Разносортица"));
     QStringList top;
-    for (QAction* item : f.menuBar()->actions())
-        top << item->text();
+    for (QAction* menu : f.menuBar()->actions())
+        top << menu->text();
     EXPECT_EQ(top, (QStringList{QStringLiteral("Игра"), QStringLiteral("Настройка"), QStringLiteral("Помощь")}));
 }
 
@@ -264,25 +282,62 @@ TEST_F(GameWindow, MenuTicksFollowTheStoredChoices)
             RegWriteBool(kGameSection, cp("Звук вкл."), c.sound, kGameKeyPath);
             RegWriteBool(kGameSection, cp("Подсказки"), c.hints, kGameKeyPath);
         }
-        TForm1& f = open();
-        EXPECT_EQ(f.MMZwuk->isChecked(), c.sound) << c.level;
-        EXPECT_EQ(f.U4->isChecked(), c.hints) << c.level;
-        EXPECT_EQ((std::vector<bool>{f.U1->isChecked(), f.U2->isChecked(), f.U3->isChecked()}), c.levelTicks)
+        open();
+        EXPECT_EQ(item("MMZwuk")->isChecked(), c.sound) << c.level;
+        EXPECT_EQ(item("U4")->isChecked(), c.hints) << c.level;
+        EXPECT_EQ((std::vector<bool>{item("U1")->isChecked(), item("U2")->isChecked(), item("U3")->isChecked()}),
+                  c.levelTicks)
             << c.level;
-        for (QAction* item : f.Categories)
-            EXPECT_EQ(item->isChecked(), TForm1::Tag(item) == c.tickedCategory) << c.level << " K" << TForm1::Tag(item);
+        for (QAction* category : control<QMenu>("N6")->actions())
+            EXPECT_EQ(category->isChecked(), TForm1::Tag(category) == c.tickedCategory)
+                << c.level << " K" << TForm1::Tag(category);
     }
 }
 
-TEST_F(GameWindow, AMenuClickLeavesTheTickToItsHandler)
+TEST_F(GameWindow, SettingsItemsTickThemselvesAndStoreTheirChoice)
 {
     TForm1& f = open();
-    ASSERT_TRUE(f.MMZwuk->isChecked());
-    f.MMZwuk->trigger();
-    EXPECT_FALSE(f.MMZwuk->isChecked());
+    item("MMZwuk")->trigger();  // a click leaves the tick to the handler
+    EXPECT_FALSE(item("MMZwuk")->isChecked());
     EXPECT_FALSE(RegReadBool(kGameSection, cp("Звук вкл."), true, kGameKeyPath));
-    f.MMZwuk->trigger();
-    EXPECT_TRUE(f.MMZwuk->isChecked());
+    item("MMZwuk")->trigger();
+    EXPECT_TRUE(item("MMZwuk")->isChecked());
+
+    f.U4Click();
+    EXPECT_TRUE(item("U4")->isChecked());
+    EXPECT_TRUE(RegReadBool(kGameSection, cp("Подсказки"), false, kGameKeyPath));
+    f.U4Click();
+    EXPECT_FALSE(item("U4")->isChecked());
+    EXPECT_FALSE(RegReadBool(kGameSection, cp("Подсказки"), true, kGameKeyPath));
+}
+
+TEST_F(GameWindow, ACategoryItemStoresItsTagTicksItselfAndStartsAGame)
+{
+    TForm1& f = open();
+    writeFile("DIC/5.dic", "pen\r\n");
+    for (int round = 0; round < 2; ++round) {  // also when it is ticked already
+        f.K3Click(item("K5"));
+        EXPECT_EQ(f.Engine().Game().HiddenWord, "PEN");
+        EXPECT_FALSE(control<QWidget>("Panel2")->isHidden());
+        for (QAction* category : control<QMenu>("N6")->actions())
+            EXPECT_EQ(category->isChecked(), category == item("K5"));
+    }
+    EXPECT_EQ(RegReadInt(kGameSection, cp("Классика"), 0, kGameKeyPath), 5);
+}
+
+TEST_F(GameWindow, ALevelItemTicksItselfAndStartsAQuizOfThatLevel)
+{
+    TForm1& f = open();
+    const std::string entry = ScrambleText(cp("Кто?|кот"), kScrambleKey);
+    writeFile("mulpa.faq", "[6]\r\n" + entry + "\r\n");
+    for (int round = 0; round < 2; ++round) {  // also when it is ticked already
+        f.U2Click();
+        EXPECT_EQ(f.Engine().Game().HiddenWord, cp("КОТ"));
+        EXPECT_FALSE(f.Engine().Game().ClassicMode);
+        EXPECT_EQ((std::vector<bool>{item("U1")->isChecked(), item("U2")->isChecked(), item("U3")->isChecked()}),
+                  (std::vector<bool>{false, true, false}));
+        EXPECT_EQ(RegReadInt(kGameSection, cp("Уровень"), 0, kGameKeyPath), 2);
+    }
 }
 
 TEST_F(GameWindow, MissingPictureLibraryStopsTheProgram)
@@ -291,6 +346,18 @@ TEST_F(GameWindow, MissingPictureLibraryStopsTheProgram)
     TForm1& f = open();
     ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
     EXPECT_EQ(fakes.dialogs.boxes[0].text, cp("Отсутствует файл \"BRINMOR.DLL\""));
+    EXPECT_EQ(fakes.dialogs.boxes[0].caption, cp("Ошибка"));
+    EXPECT_EQ(fakes.dialogs.boxes[0].icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(f.TerminateRequested());
+}
+
+TEST_F(GameWindow, MissingDataFolderIsNamedAndStopsTheProgram)
+{
+    const std::string missing = platform::ToCp1251(dir.path()) + "/share/games/brinmor/";
+    platform::SetProgramDirForTesting(missing, true);
+    TForm1& f = open();
+    ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.boxes[0].text, cp("Не найдена папка с файлами игры:\n") + missing);
     EXPECT_EQ(fakes.dialogs.boxes[0].caption, cp("Ошибка"));
     EXPECT_EQ(fakes.dialogs.boxes[0].icon, platform::MsgIcon::Error);
     EXPECT_TRUE(f.TerminateRequested());
@@ -306,11 +373,11 @@ TEST_F(GameWindow, UnreadableTitlesLeaveTheDesignTicks)
     ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
     EXPECT_NE(fakes.dialogs.boxes[0].text.find("brinmor.txt"), std::string::npos);
     EXPECT_EQ(fakes.dialogs.boxes[0].caption, cp("Ошибка"));
-    EXPECT_TRUE(f.MMZwuk->isChecked());
-    EXPECT_FALSE(f.U2->isChecked());
-    EXPECT_FALSE(f.U4->isChecked());
-    EXPECT_FALSE(f.CategoryItem(7)->isChecked());
-    EXPECT_TRUE(f.Game.PlayerName.empty());
+    EXPECT_TRUE(item("MMZwuk")->isChecked());
+    EXPECT_FALSE(item("U2")->isChecked());
+    EXPECT_FALSE(item("U4")->isChecked());
+    EXPECT_FALSE(item("K7")->isChecked());
+    EXPECT_TRUE(f.Engine().Game().PlayerName.empty());
     EXPECT_FALSE(f.TerminateRequested());
 }
 
@@ -319,226 +386,68 @@ TEST_F(GameWindow, StartShowsTheGameScreen)
     TForm1& f = open();
     writeFile("DIC/7.dic", "kot\r\n");
     f.N2Click();
-    EXPECT_EQ(seen().back(), sound("Bog"));
-    EXPECT_FALSE(fakes.sound.played.back().wait);
-    EXPECT_EQ(f.StatusText(), cp("  Не дай себя повесить!"));
-    EXPECT_EQ(f.Game.Mask, "***");
-    EXPECT_EQ(f.Label1->text(), QStringLiteral("***"));
-    EXPECT_EQ(f.Label1->geometry(), QRect(207, 227, 246, 27));
-    EXPECT_EQ(f.RxGIF->pos(), QPoint(296, 4));
-    EXPECT_FALSE(f.Label1->isHidden());
-    EXPECT_FALSE(f.Panel2->isHidden());
-    EXPECT_TRUE(f.ZtTitle1->isHidden());
-    EXPECT_TRUE(f.Memo1->isHidden());
-    EXPECT_TRUE(f.Image1->isHidden());
-    EXPECT_TRUE(f.Timer1->isActive());
-    EXPECT_FALSE(f.N6->menuAction()->isEnabled());
-    EXPECT_FALSE(f.N3->menuAction()->isEnabled());
-    EXPECT_TRUE(f.N2->isEnabled());
-    EXPECT_TRUE(f.N12->isEnabled());
-    for (TGradBtn* button : f.Letters) {
-        EXPECT_EQ(button->BeginColor(), clBlack);
-        EXPECT_EQ(button->EndColor(), clRed);
+    EXPECT_EQ(journal.back(), "sound:Bog");
+    EXPECT_EQ(statusText(), QStringLiteral("  Не дай себя повесить!"));
+    EXPECT_EQ(control<QLabel>("Label1")->text(), QStringLiteral("***"));
+    EXPECT_EQ(control<QLabel>("Label1")->geometry(), QRect(207, 227, 246, 27));
+    EXPECT_EQ(control<TRxGIFAnimator>("RxGIF")->pos(), QPoint(296, 4));
+    EXPECT_FALSE(control<QLabel>("Label1")->isHidden());
+    EXPECT_FALSE(control<QWidget>("Panel2")->isHidden());
+    EXPECT_TRUE(control<TZtTitle>("ZtTitle1")->isHidden());
+    EXPECT_TRUE(control<QTextEdit>("Memo1")->isHidden());
+    EXPECT_TRUE(control<QLabel>("Image1")->isHidden());
+    EXPECT_TRUE(control<QTimer>("Timer1")->isActive());
+    EXPECT_FALSE(control<QMenu>("N6")->menuAction()->isEnabled());
+    EXPECT_FALSE(control<QMenu>("N3")->menuAction()->isEnabled());
+    EXPECT_TRUE(item("N2")->isEnabled());
+    EXPECT_TRUE(item("N12")->isEnabled());
+    for (int tag = 1; tag <= 33; ++tag) {
+        EXPECT_EQ(key(tag)->BeginColor(), clBlack);
+        EXPECT_EQ(key(tag)->EndColor(), clRed);
     }
 }
 
-TEST_F(GameWindow, WonLetterByLetter)
-{
-    TForm1& f = play("кошка");
-    tapAll({"К", "О", "Ш", "А"});
-    const Events expected = {
-        sound("click_1"), "status:", status("  Есть такая буква ! К"), sound("Prelestn"),
-        sound("click_1"), "status:", status("  Есть такая буква ! О"), sound("Prelestn"),
-        sound("click_1"), "status:", status("  Есть такая буква ! Ш"), sound("Prelestn"),
-        status("Поощрение: премия 100 баллов!"), sound("Slovo"),
-        sound("click_1"), "status:", status("  Есть такая буква ! А"), sound("Prelestn"),
-        "message:" + cp("Игра окончена, Вы выиграли!"), sound("Povezlo"), "message closed", "best players", sound("kto-tam"), namePrompt(),
-        "status:",
-    };
-    EXPECT_EQ(seen(), expected);
-    EXPECT_EQ(f.Game.Score, 4 * 10 + 100);
-    EXPECT_EQ(f.Label1->text(), QStringLiteral("КОШКА"));
-    EXPECT_TRUE(idleScreen());
-    EXPECT_EQ(fakes.sound.played[fakes.sound.names().size() - 1].wait, true) << "Povezlo waits";
-}
-
-TEST_F(GameWindow, TheRunBonusOfTheLastLetterComesBeforeTheWin)
+// A whole game through the window: keys recoloured, the picture of a miss, the
+// win with its sounds, the name prompt and the table, then the idle screen.
+TEST_F(GameWindow, AGameIsPlayedThroughTheButtons)
 {
     TForm1& f = play("кот");
-    tapAll({"К", "О", "Т"});
-    const Events tail(journal.end() - 12, journal.end());
-    const Events expected = {
-        status("  Есть такая буква ! Т"), sound("Prelestn"), status("Поощрение: премия 100 баллов!"),
-        sound("Slovo"), "redraw", "message:" + cp("Игра окончена, Вы выиграли!"), sound("Povezlo"),
-        "message closed", "best players", sound("kto-tam"), namePrompt(), "status:",
-    };
-    EXPECT_EQ(tail, expected);
-    EXPECT_EQ(f.Game.Score, 130);
-}
-
-TEST_F(GameWindow, WonByNamingTheWord)
-{
-    TForm1& f = play("кошка");
-    tap("К");
-    journal.clear();
-    fakes.dialogs.answers.push_back({true, cp("кошка"), true});
-    f.GradButton1->Click();
-    const Events expected = {
-        sound("Meste"), "input:" + cp("К**К*"), sound("Chto"), sound("Opiat"),
-        status("Слово названо правильно: премия 75 баллов!"), "message:" + cp("Игра окончена, Вы выиграли!"),
-        sound("Povezlo"), "message closed", "best players", sound("kto-tam"), namePrompt(), "status:",
-    };
-    EXPECT_EQ(seen(), expected);
-    EXPECT_EQ(f.Game.Score, 10 + 75);
+    keyOf("Б")->Click();
+    EXPECT_EQ(key(2)->EndColor(), clBlue);
+    EXPECT_FALSE(control<QLabel>("Image1")->isHidden());
+    EXPECT_EQ(statusText(), QStringLiteral("  Нет буквы Б в этом слове!"));
+    EXPECT_TRUE(fakes.sound.played[0].wait) << "click_1 is heard to its end";
+    fakes.dialogs.answers.push_back({true, cp("Тест"), true});
+    for (const char* letter : {"К", "О", "Т"})
+        keyOf(letter)->Click();
+    EXPECT_EQ(fakes.sound.names(),
+              (Events{"click_1", "net", "click_1", "Prelestn", "click_1", "Prelestn", "click_1", "Prelestn", "Opiat",
+                      "Povezlo", "kto-tam"}));
+    EXPECT_EQ(f.Engine().Game().PlayerName, cp("Тест"));
+    EXPECT_EQ(namedRows(), 1);
     EXPECT_TRUE(idleScreen());
 }
 
-TEST_F(GameWindow, LostByANameThatIsWrongOrCancelled)
-{
-    struct Case {
-        FakeDialogs::Input answer;
-        const char* what;
-    };
-    const Case cases[] = {
-        {{true, cp(" кошка"), true}, "a blank in front"},
-        {{false, std::string(), false}, "Cancel"},
-        {{true, std::string(), false}, "OK on the mask"},
-    };
-    for (const Case& c : cases) {
-        TForm1& f = play("кошка");
-        tapAll({"Б", "К"});
-        journal.clear();
-        fakes.dialogs.answers.push_back(c.answer);
-        f.GradButton1->Click();
-        const Events expected = {
-            sound("Meste"), "input:" + cp("К**К*"), sound("Chto"), "picture:12",
-            status("Слово названо не правильно!: Вы повешены! Слово: КОШКА"), "redraw",
-            "message:" + cp("Игра окончена, Вы проиграли! Слово: КОШКА"), sound("Bublgum"), "message closed",
-            "status:",
-        };
-        EXPECT_EQ(journal, expected) << c.what;
-        EXPECT_EQ(f.Game.Score, 0) << c.what;
-        EXPECT_EQ(f.Game.MissCount, 1) << c.what;
-        EXPECT_TRUE(idleScreen()) << c.what;
-    }
-}
-
-TEST_F(GameWindow, AMissShowsThePictureThenSaysNetThenTheText)
+TEST_F(GameWindow, AWrongWordEndsTheGameThroughTheWordButton)
 {
     TForm1& f = play("кошка");
-    tap("Б");
-    const Events expected = {
-        sound("click_1"), "redraw", "status:", "picture:1", "redraw", sound("net"),
-        status("  Нет буквы Б в этом слове!"),
-    };
-    EXPECT_EQ(journal, expected);
-    EXPECT_TRUE(fakes.sound.played[0].wait) << "click_1 is heard to its end";
-    EXPECT_TRUE(fakes.sound.played[1].wait) << "net is heard to its end";
-    EXPECT_FALSE(f.Image1->isHidden());
-    EXPECT_EQ(f.Letters[1]->BeginColor(), clBlack);
-    EXPECT_EQ(f.Letters[1]->EndColor(), clBlue);
-}
-
-TEST_F(GameWindow, LostByTwelveMissesWithThePenaltyAfterTheLoss)
-{
-    TForm1& f = play("кошка");
-    tapAll({"Б", "В", "Г", "Д", "Е", "Ё", "Ж", "З", "И", "Й", "Л"});
-    EXPECT_EQ(f.Game.MissCount, 11);
-    EXPECT_EQ(f.Game.Score, -30);
-    journal.clear();
-    tap("М");
-    const Events expected = {
-        sound("click_1"), "status:", "picture:12", sound("net"), status("  Нет буквы М в этом слове!"),
-        "message:" + cp("Игра окончена, Вы проиграли! Слово: КОШКА"), sound("Bublgum"), "message closed",
-        "status:", status("Штраф: 10 баллов!"), sound("Zhevat"),
-    };
-    EXPECT_EQ(seen(), expected);
-    EXPECT_EQ(f.Game.Score, -40);
-    EXPECT_EQ(f.StatusText(), cp("Штраф: 10 баллов!"));
-    EXPECT_TRUE(f.Panel2->isHidden());
-    EXPECT_TRUE(f.ZtTitle1->isVisibleTo(&f));
-}
-
-TEST_F(GameWindow, ThreeHitsTakeAPictureElementAway)
-{
-    TForm1& f = play("кошка");
-    tapAll({"Б", "В"});
-    tapAll({"К", "О"});
-    journal.clear();
-    tap("Ш");
-    const Events expected = {
-        sound("click_1"), "status:", status("  Есть такая буква ! Ш"), sound("Prelestn"),
-        status("Поощрение: убираем элемент тарквиля!"), sound("Opiat"), "picture:1",
-    };
-    EXPECT_EQ(seen(), expected);
-    EXPECT_EQ(f.Game.MissCount, 1);
-    EXPECT_EQ(f.Game.Score, 30);
-    tapAll({"А"});
-    EXPECT_TRUE(idleScreen()) << "won";
-}
-
-TEST_F(GameWindow, ABonusAfterOneMissHidesThePicture)
-{
-    TForm1& f = play("колокола");
-    tapAll({"Б", "К", "О", "Л"});
-    EXPECT_EQ(f.Game.MissCount, 0);
-    EXPECT_EQ(journal.back(), "picture:0");
-}
-
-TEST_F(GameWindow, RepeatedLettersScoreAndMissAgain)
-{
-    TForm1& f = play("кошка");
-    tapAll({"К", "К"});
-    EXPECT_EQ(f.Game.Score, 20);
-    tapAll({"Б", "Б"});
-    EXPECT_EQ(f.Game.MissCount, 2);
-    EXPECT_EQ(f.Game.Mask, cp("К**К*"));
+    fakes.dialogs.answers.push_back({true, cp("мышка"), true});
+    control<TGradBtn>("GradButton1")->Click();
+    EXPECT_EQ(journal, (Events{"sound:Meste", "input:*****", "sound:Chto", "sound:Bublgum"}));
+    EXPECT_EQ(f.Engine().Game().Score, 0);
+    EXPECT_TRUE(idleScreen());
 }
 
 TEST_F(GameWindow, EnglishCaptionsInTheEnglishCategoryAndBack)
 {
-    TForm1& f = play("cat", 99);
-    EXPECT_EQ(f.Letters[0]->Caption(), "A");
-    EXPECT_EQ(f.Letters[25]->Caption(), "Z");
+    play("cat", 99);
+    EXPECT_EQ(key(1)->Caption(), "A");
+    EXPECT_EQ(key(26)->Caption(), "Z");
     for (int tag = 27; tag <= 33; ++tag)
-        EXPECT_EQ(f.Letters[std::size_t(tag - 1)]->Caption(), " ") << tag;
-    tap("C");
-    EXPECT_EQ(f.Game.Mask, "C**");
-    f.Letters[30]->Click();
-    EXPECT_EQ(f.Game.MissCount, 1) << "a blank is a miss";
-    EXPECT_EQ(f.StatusText(), cp("  Нет буквы   в этом слове!"));
-
+        EXPECT_EQ(key(tag)->Caption(), " ") << tag;
     play("кот", 7);
-    EXPECT_EQ(f.Letters[0]->Caption(), cp("А"));
-    EXPECT_EQ(f.Letters[32]->Caption(), cp("Я"));
-}
-
-TEST_F(GameWindow, StartDuringAGameThrowsItAway)
-{
-    TForm1& f = play("кошка");
-    tapAll({"К", "Б"});
-    f.Timer1Timer();
-    journal.clear();
-    f.N2Click();
-    EXPECT_EQ(without({"redraw", "status"}), (Events{sound("Bog")}));
-    EXPECT_EQ(f.Game.Score, 0);
-    EXPECT_EQ(f.Game.MissCount, 0);
-    EXPECT_EQ(f.Game.ElapsedSeconds, 0);
-    EXPECT_EQ(f.Game.Mask, "*****");
-    EXPECT_TRUE(f.Image1->isHidden());
-    for (TGradBtn* button : f.Letters)
-        EXPECT_EQ(button->EndColor(), clRed);
-}
-
-TEST_F(GameWindow, AnEmptyWordStartsNoGame)
-{
-    TForm1& f = open();
-    writeFile("DIC/7.dic", "\r\n");
-    f.N2Click();
-    EXPECT_TRUE(f.Game.HiddenWord.empty());
-    EXPECT_TRUE(idleScreen());
-    for (const std::string& name : fakes.sound.names())
-        EXPECT_NE(name, "Bog");
+    EXPECT_EQ(key(1)->Caption(), cp("А"));
+    EXPECT_EQ(key(33)->Caption(), cp("Я"));
 }
 
 TEST_F(GameWindow, QuizGameShowsTheQuestionOnlyWithTheCheatSheet)
@@ -547,38 +456,42 @@ TEST_F(GameWindow, QuizGameShowsTheQuestionOnlyWithTheCheatSheet)
     writeFile("mulpa.faq", "[1]\r\n" + entries + "\r\n" + entries + "\r\n[2]\r\n" + entries + "\r\n");
     TForm1& f = play("cat", 99);
     for (bool cheat : {false, true}) {
-        f.U4->setChecked(cheat);
+        item("U4")->setChecked(cheat);
         f.N12Click();
-        EXPECT_FALSE(f.Game.ClassicMode);
-        EXPECT_EQ(f.Memo1->isHidden(), !cheat);
-        EXPECT_EQ(f.Letters[0]->Caption(), cp("А")) << "Russian captions in the quiz";
-        EXPECT_FALSE(f.Panel2->isHidden());
+        EXPECT_FALSE(f.Engine().Game().ClassicMode);
+        EXPECT_EQ(control<QTextEdit>("Memo1")->isHidden(), !cheat);
+        EXPECT_EQ(control<QTextEdit>("Memo1")->toPlainText(), QStringLiteral("Кто ловит мышей?"));
+        EXPECT_EQ(key(1)->Caption(), cp("А")) << "Russian captions in the quiz";
+        EXPECT_FALSE(control<QWidget>("Panel2")->isHidden());
     }
 }
 
-TEST_F(GameWindow, TimerCountsSecondsOfTheGame)
+TEST_F(GameWindow, TheTimerCountsSecondsOfTheGame)
 {
     TForm1& f = play("кошка");
     f.Timer1Timer();
     f.Timer1Timer();
-    EXPECT_EQ(f.Game.ElapsedSeconds, 2);
+    EXPECT_EQ(f.Engine().Game().ElapsedSeconds, 2);
     f.GameClear();
-    EXPECT_EQ(f.Game.ElapsedSeconds, 0);
-    EXPECT_FALSE(f.Timer1->isActive());
+    EXPECT_EQ(f.Engine().Game().ElapsedSeconds, 0);
+    EXPECT_TRUE(idleScreen());
 }
 
 TEST_F(GameWindow, ClosingSaysOshibkoyAndExitSaysOnlyZahodi)
 {
-    TForm1& f = open();
+    TForm1& f = play("кошка");
     f.close();
     EXPECT_EQ(fakes.sound.names(), (Events{"Oshibkoy"}));
     EXPECT_TRUE(fakes.sound.played[0].wait);
+    keyOf("К")->Click();
+    f.N2Click();
+    EXPECT_EQ(fakes.sound.names(), (Events{"Oshibkoy"})) << "a closed window plays no more";
 
     fakes.sound.played.clear();
     TForm1& g = open();
     g.show();
     g.N8Click();
-    EXPECT_FALSE(g.RxGIF->Animate());
+    EXPECT_FALSE(control<TRxGIFAnimator>("RxGIF")->Animate());
     form.reset();
     EXPECT_EQ(fakes.sound.names(), (Events{"zahodi"}));
     EXPECT_TRUE(fakes.sound.played[0].wait);
@@ -613,8 +526,8 @@ TEST_F(GameWindow, StoredHomePageAndMailAddressWin)
     platform::WriteUserValue(key, "HomePage", platform::RegValue::String("https://example.org/game"));
     platform::WriteUserValue(key, "MailTo", platform::RegValue::String("player@example.org"));
     TForm1& f = open();
-    EXPECT_EQ(f.N18->toolTip(), QStringLiteral("https://example.org/game"));
-    EXPECT_EQ(f.N19->toolTip(), QStringLiteral("player@example.org"));
+    EXPECT_EQ(item("N18")->toolTip(), QStringLiteral("https://example.org/game"));
+    EXPECT_EQ(item("N19")->toolTip(), QStringLiteral("player@example.org"));
     f.N18Click();
     f.N19Click();
     EXPECT_EQ(fakes.shell.opened,
@@ -635,18 +548,18 @@ TEST_F(GameWindow, TypedLettersClickTheirButtons)
     f.show();
     QApplication::setActiveWindow(&f);
     typeText(&f, QStringLiteral("к"));
-    EXPECT_EQ(f.Game.Mask, cp("К**К*"));
-    EXPECT_EQ(f.Letters[11]->EndColor(), clBlue);
+    EXPECT_EQ(f.Engine().Game().Mask, cp("К**К*"));
+    EXPECT_EQ(key(12)->EndColor(), clBlue);
     typeText(&f, QStringLiteral("Ш"));
-    EXPECT_EQ(f.Game.Mask, cp("К*ШК*"));
+    EXPECT_EQ(f.Engine().Game().Mask, cp("К*ШК*"));
 
-    const std::int32_t score = f.Game.Score;
+    const std::int32_t score = f.Engine().Game().Score;
     const std::size_t sounds = fakes.sound.played.size();
     typeText(&f, QStringLiteral("k1 -"));                        // no button carries these
     QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
     QKeyEvent held(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("о"), true);
     QApplication::sendEvent(&f, &held);
-    EXPECT_EQ(f.Game.Score, score);
+    EXPECT_EQ(f.Engine().Game().Score, score);
     EXPECT_EQ(fakes.sound.played.size(), sounds);
 
     f.GameClear();
@@ -660,8 +573,54 @@ TEST_F(GameWindow, TypedLatinLettersPlayTheEnglishGame)
     f.show();
     QApplication::setActiveWindow(&f);
     typeText(&f, QStringLiteral("tк"));
-    EXPECT_EQ(f.Game.Mask, "**T");
-    EXPECT_EQ(f.Game.MissCount, 0);
+    EXPECT_EQ(f.Engine().Game().Mask, "**T");
+    EXPECT_EQ(f.Engine().Game().MissCount, 0);
+}
+
+// Letters that wait in the event queue are handled inside the first one's
+// click (the button lets pending events through before its handler): they are
+// still tried in the order they were typed.
+TEST_F(GameWindow, LettersTypedAheadAreTriedInTypingOrder)
+{
+    TForm1& f = play("кот");
+    f.show();
+    QApplication::setActiveWindow(&f);
+    typeAhead(QStringLiteral("бк"));
+    EXPECT_EQ(fakes.sound.names(), (Events{"click_1", "net", "click_1", "Prelestn"}));
+    EXPECT_EQ(f.Engine().Game().Mask, cp("К**"));
+}
+
+// "ккот" typed ahead on КОТ: one win, one name prompt, one entry.
+TEST_F(GameWindow, AGameTypedAheadIsWonOnce)
+{
+    TForm1& f = play("кот");
+    f.show();
+    QApplication::setActiveWindow(&f);
+    fakes.dialogs.answers.push_back({true, cp("Тест"), true});
+    typeAhead(QStringLiteral("ккот"));
+    EXPECT_EQ(count("sound:click_1"), 4);
+    EXPECT_EQ(count("sound:Povezlo"), 1);
+    EXPECT_EQ(fakes.dialogs.prompts.size(), 1u);
+    EXPECT_EQ(namedRows(), 1);
+    EXPECT_TRUE(idleScreen());
+}
+
+// Letters hammered ahead: the twelfth miss ends the game and nothing after it
+// is tried, on the game or on the idle screen.
+TEST_F(GameWindow, HammeredLettersStopAtTheTwelfthMiss)
+{
+    TForm1& f = play("кот");
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QString hammered;
+    for (int i = 0; i < 3; ++i)
+        hammered += QStringLiteral("бвгдеёжзийлмнпрсуфхцчш");
+    typeAhead(hammered);
+    EXPECT_EQ(count("sound:click_1"), 12);
+    EXPECT_EQ(count("sound:Bublgum"), 1);
+    EXPECT_EQ(f.Engine().Game().MissCount, 12);
+    EXPECT_TRUE(fakes.dialogs.boxes.empty()) << "no picture 13 is asked for";
+    EXPECT_TRUE(control<QWidget>("Panel2")->isHidden());
 }
 
 }  // namespace

@@ -896,3 +896,101 @@ TEST(GradBtnPresets, RunTimeAssignmentChangesNothing)
     EXPECT_EQ(b.Presets(), TPreset::None);
     EXPECT_EQ(b.DisabledColor(), clGrayText);
 }
+
+// ---- device resolution -----------------------------------------------------
+
+namespace {
+
+// FNV-1a over the RGB of every pixel: a compact fingerprint of a whole face.
+quint64 Fingerprint(const QImage& img)
+{
+    quint64 h = 1469598103934665603ull;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = line[x] & 0x00FFFFFFu;
+            for (int k = 0; k < 3; ++k) {
+                h ^= (c >> (8 * k)) & 0xFF;
+                h *= 1099511628211ull;
+            }
+        }
+    }
+    return h;
+}
+
+// The looks the game uses plus one of every style, text style and state.
+struct Look {
+    const char* name;
+    QSize size;
+    TGradientStyle gradient;
+    TTextStyle text;
+    TShadeType shade;
+    int frame;
+    TColor begin, end, font;
+    const char* caption;  // UTF-8
+    int pixels;
+    bool bold;
+    TJustification justification;
+    enum State { Up, Down, Disabled, Focused } state;
+    quint64 fingerprint;  // of the face at a device pixel ratio of 1
+};
+
+const Look kLooks[] = {
+    {"letter", {25, 25}, gsElliptic, tsNormal, stLight, 0, clBlack, clGray, clWhite, "Ж", 13, true, jCenter,
+     Look::Up, 0xcd1ba96a349a7899ull},
+    {"letter down", {25, 25}, gsElliptic, tsNormal, stLight, 0, clBlack, clBlue, clWhite, "А", 13, true, jCenter,
+     Look::Down, 0x713d3443f1705a78ull},
+    {"know the word", {275, 26}, gsElliptic, tsNormal, stLight, 0, clBlack, clLime, clBlack, "Знаю слово!", 13,
+     true, jCenter, Look::Up, 0x27c58cbede82474dull},
+    {"close", {405, 26}, gsHorizCenter, tsNormal, stLight, 0, clMaroon, clRed, clAqua, "Закрыть", 13, true,
+     jCenter, Look::Up, 0x93624156fb7d8eb8ull},
+    {"default focused", {75, 25}, gsVertCenter, tsRaised, stLight, 1, clNavy, clAqua, clBlack, "&Файл", 11, false,
+     jCenter, Look::Focused, 0x35c1b703513eb793ull},
+    {"raised heavy down", {100, 30}, gsHorizontal, tsRaised, stHeavy, 2, clYellow, clRed, RGBColor(64, 0, 0),
+     "Восход", 11, true, jCenter, Look::Down, 0x4514398cb13c8fbbull},
+    {"inset left", {80, 24}, gsVertical, tsInset, stHeavy, 1, RGBColor(206, 206, 206), RGBColor(95, 95, 95),
+     clBlack, "Слева", 13, true, jLeft, Look::Up, 0x1ba796c005229e75ull},
+    {"disabled right", {60, 40}, gsRectangle, tsRaised, stLight, 3, clBlack, clLime, clGreen, "A&&B", 11, false,
+     jRight, Look::Disabled, 0x15bb5e770eae9398ull},
+};
+
+void Apply(TGradBtn& b, const Look& look)
+{
+    b.resize(look.size);
+    b.SetGradientStyle(look.gradient);
+    b.SetTextStyle(look.text);
+    b.SetTextShadeType(look.shade);
+    b.SetBtnFrameSize(look.frame);
+    b.SetBeginColor(look.begin);
+    b.SetEndColor(look.end);
+    b.SetFontColor(look.font);
+    b.SetCaption(platform::ToCp1251(QString::fromUtf8(look.caption)));
+    b.setFont(controls::PixelFont("MS Sans Serif", look.pixels, look.bold));
+    b.SetJustification(look.justification);
+    b.setEnabled(look.state != Look::Disabled);
+}
+
+}  // namespace
+
+// At a device pixel ratio of 1 every face is the same, pixel for pixel, as the
+// one painted before the button learnt to paint at device resolution.
+TEST(GradBtnScaling, UnscaledFacesMatchTheReference)
+{
+    Window w;
+    Probe& b = *w.button;
+    ASSERT_EQ(b.devicePixelRatioF(), 1.0);
+    for (const Look& look : kLooks) {
+        Apply(b, look);
+        b.clearFocus();
+        if (look.state == Look::Focused)
+            b.setFocus();
+        if (look.state == Look::Down)
+            Press(b);
+        const QImage face = Face(b);
+        if (look.state == Look::Down)
+            Release(b, {-5, -5});
+        EXPECT_EQ(face.size(), look.size) << look.name;
+        EXPECT_EQ(Fingerprint(face), look.fingerprint)
+            << look.name << ": 0x" << std::hex << Fingerprint(face);
+    }
+}

@@ -16,7 +16,7 @@ TEST(Modules, AMissingModuleOrEntryIsNamed)
 {
     std::string error;
     EXPECT_EQ(platform::ModuleSymbol("brinmor_nothing", "Entry", &error), nullptr);
-    EXPECT_NE(error.find("libbrinmor_nothing.so"), std::string::npos) << error;
+    EXPECT_NE(error.find("brinmor_nothing.so"), std::string::npos) << error;
     EXPECT_EQ(platform::ModuleSymbol("brinmor_nothing", "Entry"), nullptr);  // asked again: still nothing
 
     error.clear();

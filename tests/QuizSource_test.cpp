@@ -1,7 +1,10 @@
 #include "Cp1251.h"
 #include "QuizSource.h"
+#include "Zt_tools.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -20,15 +23,17 @@ TEST(QuizSource, CollectsTheEntriesOfOneSection)
     EXPECT_EQ(quiz::SectionHeader(3, 1), "[11]");
 }
 
-// Draws from sections of the given sizes, starting with no stored position, and
-// gives "section:position" for each, as the stored settings carry them along.
+// Draws from sections of the given sizes (0: the section cannot be played),
+// starting with no stored position, and gives "section:position" for each, as
+// the stored settings carry them along.
 std::vector<std::string> drawSequence(const std::vector<std::size_t>& sizes, int draws)
 {
-    std::vector<std::int32_t> stored(sizes.size() + 1, quiz::kNeverDrawn);
+    std::vector<std::int32_t> stored(sizes.size() + 1, prefs::kNeverDrawn);
     std::int32_t section = 1;
     std::vector<std::string> taken;
     for (int i = 0; i < draws; ++i) {
-        const quiz::DrawPlan plan = quiz::PlanDraw(section, stored[section], sizes[section - 1]);
+        const bool followingPlayable = sizes[std::size_t(quiz::FollowingSection(section) - 1)] > 0;
+        const quiz::DrawPlan plan = quiz::PlanDraw(section, stored[section], sizes[section - 1], followingPlayable);
         taken.push_back(std::to_string(section) + ":" + std::to_string(plan.position));
         stored[section] = plan.storedPosition;
         section = plan.storedSection;
@@ -45,13 +50,17 @@ TEST(QuizSource, DrawsInTurnAndMovesToTheNextSectionAfterTheLast)
     // After section 3's last entry came round, its next turn starts at the top.
     EXPECT_EQ(drawSequence({1, 1, 2, 1, 1}, 8),
               (std::vector<std::string>{"1:0", "2:0", "3:1", "4:0", "5:0", "1:0", "2:0", "3:0"}));
-    const quiz::DrawPlan first = quiz::PlanDraw(1, quiz::kNeverDrawn, 10);
+    // A following section that cannot be played keeps the level where it is.
+    EXPECT_EQ(drawSequence({3, 0, 0, 0, 0}, 5), (std::vector<std::string>{"1:1", "1:2", "1:0", "1:1", "1:2"}));
+    EXPECT_EQ(drawSequence({2, 1, 0, 1, 1}, 6), (std::vector<std::string>{"1:1", "2:0", "2:0", "2:0", "2:0", "2:0"}));
+    const quiz::DrawPlan first = quiz::PlanDraw(1, prefs::kNeverDrawn, 10, true);
     EXPECT_EQ(first.storedPosition, 2);
     EXPECT_EQ(first.storedSection, 1);
-    EXPECT_EQ(quiz::PlanDraw(5, 3, 4).storedSection, 1);
+    EXPECT_EQ(quiz::PlanDraw(5, 3, 4, true).storedSection, 1);
+    EXPECT_EQ(quiz::PlanDraw(5, 3, 4, false).storedSection, 5);
     // Stored positions out of range restart at the top.
-    EXPECT_EQ(quiz::PlanDraw(1, 10, 10).position, 0u);
-    EXPECT_EQ(quiz::PlanDraw(1, -3, 10).position, 0u);
+    EXPECT_EQ(quiz::PlanDraw(1, 10, 10, true).position, 0u);
+    EXPECT_EQ(quiz::PlanDraw(1, -3, 10, true).position, 0u);
     EXPECT_EQ(quiz::NormalSection(0), 1);
     EXPECT_EQ(quiz::NormalSection(6), 1);
     EXPECT_EQ(quiz::NormalSection(5), 5);
@@ -96,6 +105,14 @@ TEST(QuizSource, RejectsAnswersThatCannotBePlayed)
     EXPECT_EQ(threeFields->answer(), "ЁЖ"_cp);
     EXPECT_EQ(quiz::ParseEntry("кошка"_cp)->question(), "кошка"_cp);
     EXPECT_EQ(quiz::ParseEntry("кошка"_cp)->answer(), "КОШКА"_cp);
+}
+
+TEST(QuizSource, ASectionIsPlayableWhenOneOfItsEntriesIs)
+{
+    const auto stored = [](const char* utf8) { return ScrambleText(operator""_cp(utf8, std::strlen(utf8)), kScrambleKey); };
+    EXPECT_FALSE(quiz::AnyPlayable({}));
+    EXPECT_FALSE(quiz::AnyPlayable({stored("q|два слова"), stored("q|т.е"), ""}));
+    EXPECT_TRUE(quiz::AnyPlayable({stored("q|два слова"), stored("q|кот")}));
 }
 
 }  // namespace

@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing the game need.
-# Usage: tools/deps.sh [build|test|data]   (default: build)
+# Usage: tools/deps.sh [build|test|data|package]   (default: build)
 set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
-  libqt6svg6 libjpeg62-turbo-dev libsdl2-mixer-dev libcurl4-openssl-dev
+  libqt6svg6 qt6-translations-l10n libjpeg62-turbo-dev libsdl2-mixer-dev libcurl4-openssl-dev libxcb1-dev
   fonts-dejavu-core fonts-liberation)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 python3 python3-pefile xvfb xauth
   libxcb-damage0-dev)
+# Making and checking the Debian package and the installed tree (the tests do too).
+package_pkgs=(dpkg-dev desktop-file-utils appstream lintian)
 data_pkgs=(espeak-ng sox python3-pil fonts-dejavu-extra binutils-mingw-w64-i686 hunspell-ru
-  mueller7-dict fortunes-ru mythes-ru apertium-rus-ukr lttoolbox scowl wordnet-base)
+  mueller7-dict fortunes-ru mythes-ru apertium-rus-ukr lttoolbox lttoolbox-dev scowl wordnet-base)
 
 case "${1:-build}" in
   build) wanted=("${build_pkgs[@]}") ;;
-  test) wanted=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
+  test) wanted=("${build_pkgs[@]}" "${test_pkgs[@]}" "${package_pkgs[@]}") ;;
+  package) wanted=("${build_pkgs[@]}" "${package_pkgs[@]}") ;;
   data) wanted=("${build_pkgs[@]}" "${data_pkgs[@]}") ;;
-  *) echo "usage: $0 [build|test|data]" >&2; exit 64 ;;
+  *) echo "usage: $0 [build|test|data|package]" >&2; exit 64 ;;
 esac
 
 missing=()

@@ -3,6 +3,7 @@
 #include "FirstFrame.h"
 #include "Game.h"
 #include "Services.h"
+#include "TerminationSignals.h"
 #include "master.h"
 #include "Zt_tools.h"
 
@@ -67,12 +68,16 @@ int main(int argc, char* argv[])
     if (plainXImages)
         qunsetenv("QT_XCB_NO_MITSHM");  // read when the display was opened
     QApplication::setApplicationName(QStringLiteral("Тарквиль"));
+    // Lets the desktop match the window to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.zemtak.brinmor"));
 
     TForm1 form;
     std::unique_ptr<TBestUser> BestUser;  // never shown: every showing of a table makes its own
 
     if (form.TerminateRequested())
         return 0;
+    platform::TerminationSignals stopRequests;
+    QObject::connect(&stopRequests, &platform::TerminationSignals::Received, &form, &TForm1::CloseOnSignal);
     if (const QScreen* screen = form.screen())
         form.move(screen->availableGeometry().center() - form.rect().center());
     form.show();

@@ -43,14 +43,14 @@ private:
         const QRect r(0, 0, width(), height());
         painter.fillRect(r, ResolveColor(clBtnFace));
         // A raised edge: light outer and white inner line at the top and left,
-        // dark outer and grey inner line at the bottom and right.
+        // dark outer and grey inner line at the bottom and right. Lines are
+        // one-pixel rectangles, so at any scale each covers whole device pixels
+        // and the two rings meet without a gap.
         const auto frame = [&](const QRect& box, const QColor& light, const QColor& dark) {
-            painter.setPen(light);
-            painter.drawLine(box.topLeft(), box.topRight());
-            painter.drawLine(box.topLeft(), box.bottomLeft());
-            painter.setPen(dark);
-            painter.drawLine(box.bottomLeft(), box.bottomRight());
-            painter.drawLine(box.topRight(), box.bottomRight());
+            painter.fillRect(QRect(box.left(), box.top(), box.width(), 1), light);
+            painter.fillRect(QRect(box.left(), box.top(), 1, box.height()), light);
+            painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), dark);
+            painter.fillRect(QRect(box.right(), box.top(), 1, box.height()), dark);
         };
         frame(r, ResolveColor(clBtnFace), QColor(Qt::black));
         frame(r.adjusted(1, 1, -1, -1), ResolveColor(clBtnHighlight), ResolveColor(clBtnShadow));

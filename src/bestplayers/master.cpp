@@ -4,6 +4,7 @@
 #include "Cp1251.h"
 #include "Fonts.h"
 #include "GradBtn.h"
+#include "Paths.h"
 #include "Zt_Str.h"
 #include "Zt_tools.h"
 
@@ -127,8 +128,9 @@ void ShowBestPlayers(const std::string& fileName, const std::string& key, const 
     auto window = std::make_unique<TBestUser>(QApplication::activeWindow());
     window->SetTitle(title);
     // The file is brought up to date before the window shows; a failed write
-    // raises here and no window appears.
-    const std::vector<BestRow> rows = UpdateBestTable(ExeDir() + fileName, key, playerName, scoreText);
+    // raises here and no window appears. An installed game keeps the table in
+    // the player's folder, as the data folder is not the player's to write.
+    const std::vector<BestRow> rows = UpdateBestTable(platform::KeptFile(fileName), key, playerName, scoreText);
     for (const BestRow& row : rows)
         window->AddRow(row.Score(), row.Name(), row.Date());
     window->exec();

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -40,6 +41,17 @@ int PointsToPixels(int points)
 QFont PointFont(std::string_view windowsName, int points, bool bold)
 {
     return PixelFont(windowsName, PointsToPixels(points), bold);
+}
+
+QFont ScaledFont(QFont font, qreal ratio)
+{
+    if (ratio == 1)
+        return font;
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, qRound(font.pixelSize() * ratio)));
+    else
+        font.setPointSizeF(font.pointSizeF() * ratio);
+    return font;
 }
 
 }  // namespace controls

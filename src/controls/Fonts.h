@@ -23,4 +23,8 @@ QFont PixelFont(std::string_view windowsName, int pixelHeight, bool bold = false
 int PointsToPixels(int points);
 QFont PointFont(std::string_view windowsName, int points, bool bold = false);
 
+// The font at ratio times its size, for painting straight into device pixels;
+// a ratio of 1 returns it unchanged.
+QFont ScaledFont(QFont font, qreal ratio);
+
 }  // namespace controls

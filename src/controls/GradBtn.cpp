@@ -1,9 +1,11 @@
 #include "GradBtn.h"
 
+#include "ControlsAccessible.h"
 #include "Cp1251.h"
 #include "Fonts.h"
 #include "GradFill.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -12,7 +14,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QShortcutEvent>
+#include <QtMath>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -57,7 +61,8 @@ constexpr PresetLook kPresets[] = {
      RGBColor(194, 194, 146)},
 };
 
-// The caption without accelerator marks: "&x" gives "x", "&&" gives "&".
+}  // namespace
+
 std::string StripAccelerators(const std::string& caption)
 {
     std::string plain;
@@ -73,8 +78,6 @@ std::string StripAccelerators(const std::string& caption)
     return plain;
 }
 
-}  // namespace
-
 TGradBtn::TGradBtn(QWidget* owner) : QWidget(owner)
 {
     resize(75, 25);
@@ -84,6 +87,7 @@ TGradBtn::TGradBtn(QWidget* owner) : QWidget(owner)
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     SetTabStop(true);
+    controls::InstallAccessibility();
 }
 
 TGradBtn::~TGradBtn() = default;
@@ -188,6 +192,11 @@ void TGradBtn::SetCaption(const std::string& value)
     FCaption = value;
     UpdateAccelerator();
     update();
+    // A screen reader names the button by its caption.
+    if (accessibleName().isEmpty()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TGradBtn::SetTabStop(bool value)
@@ -218,6 +227,17 @@ void TGradBtn::UpdateAccelerator()
         FAccelId = grabShortcut(accel);
 }
 
+void TGradBtn::SetIsUp(bool value)
+{
+    if (value == FIsUp)
+        return;
+    FIsUp = value;
+    QAccessible::State pressed;
+    pressed.pressed = true;
+    QAccessibleStateChangeEvent event(this, pressed);
+    QAccessible::updateAccessibility(&event);
+}
+
 void TGradBtn::ExchangeColors()
 {
     FSwapTemp = FBeginColor;
@@ -234,7 +254,7 @@ void TGradBtn::MouseDown(Qt::MouseButton Button, TShiftState Shift, int X, int Y
         return;
     // Only the left button holds the face down; any press takes the focus.
     if (Button == Qt::LeftButton) {
-        FIsUp = false;
+        SetIsUp(false);
         if (FSwapColors)
             ExchangeColors();
     }
@@ -253,7 +273,7 @@ void TGradBtn::MouseUp(Qt::MouseButton Button, TShiftState Shift, int X, int Y)
     if (!FIsUp) {
         if (FSwapColors)
             ExchangeColors();
-        FIsUp = true;
+        SetIsUp(true);
         update();
     }
 }
@@ -266,7 +286,7 @@ void TGradBtn::Click()
         FClickDone = true;
         if (FSwapColors)
             ExchangeColors();
-        FIsUp = true;
+        SetIsUp(true);
     }
     update();
     // Show the released face before the handler runs (it may block on a sound).
@@ -436,11 +456,14 @@ void TGradBtn::paintEvent(QPaintEvent*)
 
 void TGradBtn::Paint()
 {
-    const int w = width();
-    const int h = height();
-    if (FBitmap.size() != QSize(w, h))
-        FBitmap = QImage(w, h, QImage::Format_RGB32);
-    if (w <= 0 || h <= 0)
+    // Composed in device pixels, so that at any scale the fill, the frame and the
+    // caption are as sharp as the screen; at a ratio of 1 nothing changes.
+    FRatio = devicePixelRatioF();
+    const QSize device(qCeil(width() * FRatio), qCeil(height() * FRatio));
+    FBitmap.setDevicePixelRatio(1);
+    if (FBitmap.size() != device)
+        FBitmap = QImage(device, QImage::Format_RGB32);
+    if (device.isEmpty())
         return;
     gradfill::Fill(FBitmap, FGradientStyle, FBeginColor, FEndColor);
     DrawFrame();
@@ -448,24 +471,32 @@ void TGradBtn::Paint()
     {
         QPainter p(&FBitmap);
         FCanvas = &p;
-        QFont f = font();
+        QFont f = controls::ScaledFont(font(), FRatio);
         // The layered looks need solid pixels; blended edges would smear them.
         f.setStyleStrategy(QFont::NoAntialias);
         p.setFont(f);
-        DrawCaption(FIsUp ? 0 : 1);
+        DrawCaption(FIsUp ? 0 : Px(1));
         FCanvas = nullptr;
     }
     if (!FDesignMode && FShowFocus && hasFocus())
         DrawFocus();
+    FBitmap.setDevicePixelRatio(FRatio);
 }
 
+int TGradBtn::Px(int logical) const
+{
+    return qRound(logical * FRatio);
+}
+
+// Every logical ring is as many device rings as the scale gives.
 void TGradBtn::DrawFrame()
 {
     const int w = FBitmap.width();
     const int h = FBitmap.height();
     const QRgb top = ResolveColor(FIsUp ? FBtnHiliteClr : FBtnShadowClr).rgb();
     const QRgb bottom = ResolveColor(FIsUp ? FBtnShadowClr : FBtnHiliteClr).rgb();
-    for (int k = 0; k < FBtnFrameSize; ++k) {
+    const int rings = Px(FBtnFrameSize);
+    for (int k = 0; k < rings; ++k) {
         const int l = k, t = k, r = w - 1 - k, b = h - 1 - k;
         gradfill::FillRect(FBitmap, QRect(l, t, 1, b - t + 1), top);
         gradfill::FillRect(FBitmap, QRect(l, t, r - l, 1), top);
@@ -494,40 +525,46 @@ struct CaptionOrigin {
 
 }  // namespace
 
-// Base point of the caption for the current font and justification.
-static CaptionOrigin Origin(const QFontMetrics& fm, const std::string& plain, TJustification j, int w, int h)
+// Base point of the caption for the current font and justification, on a bitmap
+// of that size; margin is the gap kept at the left or right edge.
+static CaptionOrigin Origin(const QFontMetrics& fm, const std::string& plain, TJustification j, QSize size,
+                            int margin)
 {
+    const int w = size.width();
+    const int h = size.height();
     const int tw = fm.horizontalAdvance(platform::FromCp1251(plain));
     const int th = fm.height();
     int x = (w - tw) / 2;
     if (j == jLeft)
-        x = 2;
+        x = margin;
     else if (j == jRight)
-        x = w - tw - 2;
+        x = w - tw - margin;
     return {x, (h - th) / 2};
 }
 
 void TGradBtn::DrawCaptionNormal(int off)
 {
-    const CaptionOrigin o = Origin(FCanvas->fontMetrics(), FPlainCaption, FJustification, width(), height());
+    const CaptionOrigin o = Origin(FCanvas->fontMetrics(), FPlainCaption, FJustification, FBitmap.size(), Px(2));
     DrawCaptionLayer(FFontColor, o.x + off, o.y + off);
 }
 
 void TGradBtn::DrawCaptionRaised(int off)
 {
-    const CaptionOrigin o = Origin(FCanvas->fontMetrics(), FPlainCaption, FJustification, width(), height());
-    DrawCaptionLayer(FTxtHiliteClr, o.x - 1 + off, o.y - 1 + off);
+    const CaptionOrigin o = Origin(FCanvas->fontMetrics(), FPlainCaption, FJustification, FBitmap.size(), Px(2));
+    const int d = Px(1);
+    DrawCaptionLayer(FTxtHiliteClr, o.x - d + off, o.y - d + off);
     if (FTextShadeType == stHeavy)
-        DrawCaptionLayer(FTxtShadowClr, o.x + 1 + off, o.y + 1 + off);
+        DrawCaptionLayer(FTxtShadowClr, o.x + d + off, o.y + d + off);
     DrawCaptionLayer(FFontColor, o.x + off, o.y + off);
 }
 
 void TGradBtn::DrawCaptionInset(int off)
 {
-    const CaptionOrigin o = Origin(FCanvas->fontMetrics(), FPlainCaption, FJustification, width(), height());
+    const CaptionOrigin o = Origin(FCanvas->fontMetrics(), FPlainCaption, FJustification, FBitmap.size(), Px(2));
+    const int d = Px(1);
     if (FTextShadeType == stHeavy)
-        DrawCaptionLayer(FTxtShadowClr, o.x - 1 + off, o.y - 1 + off);
-    DrawCaptionLayer(FTxtHiliteClr, o.x + 1 + off, o.y + 1 + off);
+        DrawCaptionLayer(FTxtShadowClr, o.x - d + off, o.y - d + off);
+    DrawCaptionLayer(FTxtHiliteClr, o.x + d + off, o.y + d + off);
     DrawCaptionLayer(isEnabled() ? FFontColor : FDisabledColor, o.x + off, o.y + off);
 }
 
@@ -547,24 +584,31 @@ void TGradBtn::DrawCaptionLayer(TColor c, int x, int y)
 
 void TGradBtn::DrawFocus()
 {
-    // A dotted outline made by inverting every other pixel, on (2, 2)-(W-2, H-2).
-    const int l = 2, t = 2, r = FBitmap.width() - 3, b = FBitmap.height() - 3;
+    // A dotted outline made by inverting every other dot, on (2, 2)-(W-2, H-2);
+    // a dot and the line are one logical pixel, so the outline scales with the screen.
+    const int u = std::max(1, Px(1));
+    const int l = Px(2), t = Px(2), r = FBitmap.width() - 1 - Px(2), b = FBitmap.height() - 1 - Px(2);
     if (r < l || b < t)
         return;
-    auto invert = [this](int x, int y) {
-        if ((x + y) % 2 != 0)
+    auto invert = [this, u](int x, int y) {
+        if ((x / u + y / u) % 2 != 0)
             return;
         auto* line = reinterpret_cast<QRgb*>(FBitmap.scanLine(y));
         line[x] ^= 0x00FFFFFFu;
     };
-    for (int x = l; x <= r; ++x) {
-        invert(x, t);
-        if (b != t)
-            invert(x, b);
-    }
-    for (int y = t + 1; y < b; ++y) {
-        invert(l, y);
-        if (r != l)
-            invert(r, y);
+    // Each pixel of the outline once: whole rows in the top and bottom lines,
+    // the side columns between them.
+    const int sideLeftEnd = std::min(l + u, r + 1);
+    const int sideRightBegin = std::max(r - u + 1, sideLeftEnd);
+    for (int y = t; y <= b; ++y) {
+        if (y < t + u || y > b - u) {
+            for (int x = l; x <= r; ++x)
+                invert(x, y);
+            continue;
+        }
+        for (int x = l; x < sideLeftEnd; ++x)
+            invert(x, y);
+        for (int x = sideRightBegin; x <= r; ++x)
+            invert(x, y);
     }
 }

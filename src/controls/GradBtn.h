@@ -29,6 +29,9 @@ struct TShiftState {
     bool operator==(const TShiftState&) const = default;
 };
 
+// The caption without accelerator marks: "&x" gives "x", "&&" gives "&".
+std::string StripAccelerators(const std::string& caption);
+
 class TGradBtn : public QWidget {
     Q_OBJECT
 public:
@@ -88,6 +91,8 @@ public:
 
     // False while the button is held down.
     bool IsUp() const { return FIsUp; }
+    // The face of the last paint, in device pixels and tagged with their ratio.
+    const QImage& Bitmap() const { return FBitmap; }
     // The caption without its accelerator ampersands, as of the last paint.
     const std::string& PlainCaption() const { return FPlainCaption; }
 
@@ -135,6 +140,7 @@ protected:
 
 private:
     void SetColorField(TColor& field, TColor value);
+    void SetIsUp(bool value);
     void ExchangeColors();
     void PointerEntered();
     void PointerLeft();
@@ -146,6 +152,8 @@ private:
     void DrawCaptionLayer(TColor c, int x, int y);
     void DrawFrame();
     void DrawFocus();
+    // Logical pixels to device pixels of the bitmap being painted.
+    int Px(int logical) const;
 
     TColor FDisabledColor = clGrayText;
     TColor FBtnHiliteClr = clBtnHighlight;
@@ -163,7 +171,7 @@ private:
     TJustification FJustification = jCenter;
     bool FIsUp = true;
     bool FClickDone = false;
-    QImage FBitmap;
+    QImage FBitmap;               // in device pixels, tagged with the ratio it was painted for
     TColor FSwapTemp = clBlack;
     TPreset FPresets = TPreset::None;
     std::string FPlainCaption;
@@ -178,4 +186,5 @@ private:
     bool FPointerInside = false;
     int FAccelId = 0;             // shortcut id of the caption's accelerator, 0 when none
     class QPainter* FCanvas = nullptr;  // the bitmap's painter while Paint runs
+    qreal FRatio = 1;             // device pixels per logical pixel of the last paint
 };

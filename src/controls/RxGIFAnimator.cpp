@@ -1,9 +1,12 @@
 #include "RxGIFAnimator.h"
 
+#include "ControlsAccessible.h"
 #include "Cp1251.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QFile>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
@@ -11,6 +14,7 @@
 TRxGIFAnimator::TRxGIFAnimator(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    controls::InstallAccessibility();
 }
 
 TRxGIFAnimator::~TRxGIFAnimator()
@@ -113,6 +117,16 @@ void TRxGIFAnimator::applyAnimation()
 void TRxGIFAnimator::SetHint(const std::string& hint)
 {
     setToolTip(platform::FromCp1251(hint));
+    // The hint names the picture for a screen reader.
+    if (accessibleName().isEmpty()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+bool TRxGIFAnimator::Clickable() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&TRxGIFAnimator::Click));
 }
 
 void TRxGIFAnimator::Assign(const TRxGIFAnimator& other)

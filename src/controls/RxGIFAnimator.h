@@ -31,6 +31,8 @@ public:
     void SetAnimate(bool on);
     bool Animate() const { return FAnimate; }
     void SetHint(const std::string& hint);
+    // True when something listens to Click (the banner pictures, not the logo).
+    bool Clickable() const;
 
     // Copies the picture; the animation restarts when Animate is on.
     void Assign(const TRxGIFAnimator& other);

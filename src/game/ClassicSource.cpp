@@ -14,11 +14,6 @@ std::string DictionaryLabel(std::int32_t category)
     return "DIC\\" + std::to_string(category) + ".dic";
 }
 
-std::string CounterName(std::int32_t category)
-{
-    return "Kl_" + std::to_string(category);
-}
-
 std::optional<Pick> PickWord(const std::vector<std::string>& lines, std::int32_t counter)
 {
     if (lines.empty())

@@ -9,9 +9,6 @@
 // rotation counter names the line, and an empty line is passed over.
 namespace classic {
 
-inline constexpr std::int32_t kDefaultCategory = 7;
-inline constexpr std::int32_t kDefaultCounter = 15;
-
 struct Pick {
     std::size_t line = 0;          // the line taken, counted from 0
     std::int32_t nextCounter = 0;  // what the counter stores for the next game
@@ -22,9 +19,6 @@ struct Pick {
 // same name as the player is shown it.
 std::string DictionaryPath(const std::string& dir, std::int32_t category);
 std::string DictionaryLabel(std::int32_t category);  // "DIC\<n>.dic"
-// "Kl_<category>": the setting holding the category's counter.
-std::string CounterName(std::int32_t category);
-
 // Takes the line the counter names (0 when it is past the end or negative), or
 // the first non-empty line after it, wrapping round. nullopt when no line has text.
 std::optional<Pick> PickWord(const std::vector<std::string>& lines, std::int32_t counter);

@@ -6,11 +6,10 @@
 #include "FirstFrame.h"
 #include "Fonts.h"
 #include "GradBtn.h"
+#include "Preferences.h"
 #include "RxGIFAnimator.h"
 #include "Services.h"
 #include "TextLines.h"
-#include "Zt_Regis.h"
-#include "Zt_Str.h"
 #include "Zt_Title.h"
 #include "Zt_tools.h"
 
@@ -31,8 +30,7 @@ namespace {
 constexpr int kClientWidth = 486;
 constexpr int kClientHeight = 387;
 constexpr int kStatusHeight = 19;
-
-const char* const kWindowSettingsKey = "SoftWare\\Zemtak\\Brinmor";
+constexpr int kLogoLeftInGame = 296;
 
 void setColors(QWidget* widget, const QColor& background, const QColor& text)
 {
@@ -43,14 +41,6 @@ void setColors(QWidget* widget, const QColor& background, const QColor& text)
     pal.setColor(QPalette::Text, text);
     widget->setPalette(pal);
     widget->setAutoFillBackground(true);
-}
-
-std::string settingOrDefault(const char* name, const std::string& fallback)
-{
-    const std::string value = RegReadValueText(RegRoot::CurrentUser, kWindowSettingsKey, name);
-    if (value == "?" || value == "!Ошибка"_cp)
-        return fallback;
-    return value;
 }
 
 }  // namespace
@@ -94,15 +84,11 @@ void TForm1::createControls()
     RxGIF->setCursor(Qt::PointingHandCursor);
     RxGIF->SetAnimate(true);
     RxGIF->LoadFromFile(ExeDir() + "logo.gif");
+    RxGIF->setAccessibleName(QStringLiteral("Тарквиль"));
 
     createTextControls(client);
     createPanels(client);
     createStatusBar();
-
-    FaqGlobal = new TZtStr(this);
-    FaqGlobal->setObjectName(QStringLiteral("FaqGlobal"));
-    FaqStr = new TZtStr(this);
-    FaqStr->setObjectName(QStringLiteral("FaqStr"));
 }
 
 // The masked word, the hangman picture, the banner picture and the question.
@@ -114,24 +100,28 @@ void TForm1::createTextControls(QWidget* client)
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setFont(controls::PixelFont("Courier New", 24, true));
     setColors(Label1, Qt::black, Qt::red);
+    Label1->setAccessibleDescription(QStringLiteral("Загаданное слово"));
     Label1->hide();
 
     Image1 = new QLabel(client);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 166, 368);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setAccessibleName(QStringLiteral("Рисунок тарквиля"));
     Image1->hide();
 
     RxGIFAnimator1 = new TRxGIFAnimator(client);
     RxGIFAnimator1->setObjectName(QStringLiteral("RxGIFAnimator1"));
     RxGIFAnimator1->setGeometry(371, 4, 88, 31);
     RxGIFAnimator1->setCursor(Qt::PointingHandCursor);
+    RxGIFAnimator1->setAccessibleDescription(QStringLiteral("Реклама"));
     RxGIFAnimator1->hide();
 
     Memo1 = new QTextEdit(client);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(207, 82, 246, 139);
     Memo1->setReadOnly(true);
+    Memo1->setAccessibleName(QStringLiteral("Вопрос"));
     Memo1->setFrameShape(QFrame::NoFrame);
     Memo1->setFont(controls::PixelFont("MS Sans Serif", 19));
     Memo1->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
@@ -150,10 +140,12 @@ void TForm1::createPanels(QWidget* client)
     ZtTitle1->SetBorderStyle(bsNone);
     ZtTitle1->setFont(controls::PixelFont("MS Sans Serif", 16));
     ZtTitle1->SetFontColor(clLime);
+    ZtTitle1->setAccessibleName(QStringLiteral("Титры"));
 
     Panel2 = new QWidget(client);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setGeometry(192, 256, 276, 104);
+    Panel2->setAccessibleName(QStringLiteral("Клавиатура"));
     setColors(Panel2, Qt::black, QColor(0, 255, 0));
     createKeyboard();
     Panel2->hide();
@@ -171,7 +163,9 @@ void TForm1::createStatusBar()
         "QStatusBar::item { border: none; }"
         "QLabel { color: black; padding: 0px 2px; border: 1px solid;"
         "  border-color: #808080 #ffffff #ffffff #808080; }"));
+    Status->setAccessibleName(QStringLiteral("Строка состояния"));
     FStatusPanel = new QLabel(Status);
+    FStatusPanel->setAccessibleDescription(QStringLiteral("Строка состояния"));
     Status->addWidget(FStatusPanel, 1);
     setStatusBar(Status);
 }
@@ -179,15 +173,18 @@ void TForm1::createStatusBar()
 void TForm1::createTimers()
 {
     Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
     Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(5000);
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
     Timer2->start();
 
     ztBanner1 = new TztBanner(this);
+    ztBanner1->setObjectName(QStringLiteral("ztBanner1"));
     ztBanner1->SetRxGifAnimator(RxGIFAnimator1);
 }
 
@@ -195,14 +192,19 @@ void TForm1::createTimers()
 // be read stops them there, so the menu keeps the ticks of the design.
 void TForm1::FormCreate()
 {
+    // Without its data folder nothing below can work: name the folder and stop.
+    if (const std::string problem = dataFolderProblem(); !problem.empty()) {
+        platform::Dialogs().messageBox(problem, "Ошибка"_cp, platform::MsgIcon::Error);
+        requestTerminate();
+        return;
+    }
     const std::string library = ExeDir() + "brinmor.dll";
     if (!QFileInfo::exists(platform::FromCp1251(library))) {
         platform::Dialogs().messageBox("Отсутствует файл \"BRINMOR.DLL\""_cp, "Ошибка"_cp,
                                        platform::MsgIcon::Error);
-        FTerminateRequested = true;
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        requestTerminate();
     }
-    Game.ClassicMode = true;
+    FEngine.Game().ClassicMode = true;
     centreLogo();
     ZtTitle1->move(0, ZtTitle1->y());
     ZtTitle1->resize(width(), ZtTitle1->height());
@@ -214,17 +216,33 @@ void TForm1::FormCreate()
     }
 }
 
+// The data folder (ExeDir) must be there and readable; the text names it.
+std::string TForm1::dataFolderProblem()
+{
+    const QFileInfo folder(platform::FromCp1251(ExeDir()));
+    if (!folder.isDir())
+        return "Не найдена папка с файлами игры:\n"_cp + ExeDir();
+    if (!folder.isReadable() || !folder.isExecutable())
+        return "Нет доступа к папке с файлами игры:\n"_cp + ExeDir();
+    return std::string();
+}
+
+void TForm1::requestTerminate()
+{
+    FTerminateRequested = true;
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+}
+
 void TForm1::loadSettingsTicks()
 {
-    MMZwuk->setChecked(RegReadBool(kGameSection, "Звук вкл."_cp, true, kGameKeyPath));
-    Game.PlayerName =
-        RegReadValueText(RegRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "RegisteredOwner");
-    const int level = RegReadInt(kGameSection, "Уровень"_cp, 1, kGameKeyPath);
+    MMZwuk->setChecked(prefs::SoundOn());
+    FEngine.Game().PlayerName = prefs::RegisteredOwner();
+    const int level = prefs::Level();
     U1->setChecked(level == 1);
     U2->setChecked(level == 2);
     U3->setChecked(level == 3);
-    U4->setChecked(RegReadBool(kGameSection, "Подсказки"_cp, false, kGameKeyPath));
-    const int category = RegReadInt(kGameSection, "Классика"_cp, 7, kGameKeyPath);
+    U4->setChecked(prefs::CheatSheet());
+    const int category = prefs::Category();
     for (QAction* item : Categories)
         item->setChecked(Tag(item) == category);
 }
@@ -234,11 +252,12 @@ void TForm1::centreLogo()
     RxGIF->move((width() - RxGIF->width()) / 2, 4);
 }
 
-void TForm1::GameClear()
+// ---- The screens, as the engine asks for them
+
+void TForm1::ShowIdleScreen()
 {
     N3->menuAction()->setEnabled(true);
     N6->menuAction()->setEnabled(true);
-    Game.ElapsedSeconds = 0;
     Timer1->stop();
     SetStatusText(std::string());
     Image1->hide();
@@ -250,16 +269,124 @@ void TForm1::GameClear()
     centreLogo();
 }
 
-bool TForm1::GameScreenUp() const
+void TForm1::PrepareGameScreen()
+{
+    N6->menuAction()->setEnabled(false);
+    N3->menuAction()->setEnabled(false);
+    Timer1->start();
+    Label1->setGeometry(Memo1->x(), Label1->y(), Memo1->width(), Label1->height());
+    RxGIF->move(kLogoLeftInGame, 4);
+}
+
+void TForm1::ShowGameScreen(bool quizGame)
+{
+    Memo1->setVisible(quizGame && U4->isChecked());
+    Label1->show();
+    Panel2->show();
+    ZtTitle1->hide();
+}
+
+void TForm1::SetQuestion(const std::string& question)
+{
+    Memo1->setPlainText(platform::FromCp1251(question));
+}
+
+bool TForm1::gameScreenUp() const
 {
     return !Panel2->isHidden();
 }
 
+void TForm1::SetStatusText(const std::string& text)
+{
+    FStatusPanel->setText(platform::FromCp1251(text));
+}
+
+void TForm1::SetMaskText(const std::string& text)
+{
+    Label1->setText(platform::FromCp1251(text));
+}
+
+void TForm1::RedrawNow()
+{
+    if (isVisible())
+        repaint();
+}
+
+void TForm1::ShowMessage(const std::string& caption, const std::string& text, TColor windowColor)
+{
+    ShowMsgWindow(caption, text, windowColor, clWhite);
+}
+
+void TForm1::CloseMessage()
+{
+    CloseMsgWindow();
+}
+
+void TForm1::ShowError(const std::string& text)
+{
+    platform::Dialogs().messageBox(text, "Ошибка"_cp, platform::MsgIcon::Error);
+}
+
+void TForm1::AskWord(std::string& text)
+{
+    constexpr int kNoWordLimit = 32767;
+    platform::Dialogs().inputBox(std::string(), "Говори если знаешь!"_cp, text, kNoWordLimit);
+}
+
+void TForm1::AskName(std::string& name)
+{
+    constexpr int kNameLimit = 255;
+    platform::Dialogs().inputBox("Тарквиль"_cp, "Как тебя зовут?"_cp, name, kNameLimit);
+}
+
+// ---- Handlers into the engine
+
+void TForm1::Start()
+{
+    FEngine.Start();
+}
+
+void TForm1::AlphaPanel1ValueChange(TGradBtn* Sender)
+{
+    FEngine.TryLetter(Sender->Tag());
+}
+
+void TForm1::GradButton1Click(TGradBtn*)
+{
+    FEngine.NameWord();
+}
+
+void TForm1::GameOver(bool Won)
+{
+    FEngine.GameOver(Won);
+}
+
+void TForm1::GameClear()
+{
+    FEngine.GameClear();
+}
+
+void TForm1::Timer1Timer()
+{
+    FEngine.Timer1Timer();
+}
+
+// ---- The window
+
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (!FExiting)
+    FEngine.Close();
+    if (!FExiting && !FQuietClose)
         FormClose();
     event->accept();
+}
+
+void TForm1::CloseOnSignal()
+{
+    FQuietClose = true;
+    close();
+    // Ends the prompts and boxes still open too, so nothing waits for a player.
+    QCoreApplication::exit(0);
 }
 
 void TForm1::FormClose()
@@ -272,6 +399,7 @@ void TForm1::FormClose()
 void TForm1::N8Click()
 {
     RxGIF->SetAnimate(false);
+    FEngine.Close();
     Wave("zahodi", false, true);
     FExiting = true;
     QCoreApplication::exit(0);
@@ -297,29 +425,14 @@ void TForm1::N10Click()
     platform::Dialogs().messageBox(text, "О программе"_cp, platform::MsgIcon::Information);
 }
 
-std::string TForm1::HomePage()
-{
-    return settingOrDefault("HomePage", "http://zemtak.example/brinmor.html");
-}
-
-std::string TForm1::MailTo()
-{
-    return settingOrDefault("MailTo", "brinmor@zemtak.example");
-}
-
 void TForm1::N18Click()
 {
-    ShellOpen(HomePage());
+    ShellOpen(prefs::HomePage());
 }
 
 void TForm1::N19Click()
 {
-    ShellOpen("mailto:" + MailTo() + "?subject=" + "Тарквиль"_cp);
-}
-
-void TForm1::Timer1Timer()
-{
-    Game.ElapsedSeconds += 1;
+    ShellOpen("mailto:" + prefs::MailTo() + "?subject=" + "Тарквиль"_cp);
 }
 
 // Asks the banner for its next step while it is idle; window activation
@@ -349,33 +462,4 @@ void TForm1::afterFirstFrame()
     FFirstFrameOut = true;
     if (FBannerDue)
         Timer2Timer();
-}
-
-void TForm1::SetStatusText(const std::string& text)
-{
-    FStatusPanel->setText(platform::FromCp1251(text));
-    trace("status:" + text);
-}
-
-std::string TForm1::StatusText() const
-{
-    return platform::ToCp1251(FStatusPanel->text());
-}
-
-void TForm1::SetMaskText(const std::string& text)
-{
-    Label1->setText(platform::FromCp1251(text));
-}
-
-void TForm1::RedrawNow()
-{
-    if (isVisible())
-        repaint();
-    trace("redraw");
-}
-
-void TForm1::trace(const std::string& what) const
-{
-    if (OnTrace)
-        OnTrace(what);
 }

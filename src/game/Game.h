@@ -1,12 +1,12 @@
 #pragma once
 
-#include "GameState.h"
+#include "GameEngine.h"
+#include "GameView.h"
 #include "TColor.h"
 
 #include <QMainWindow>
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,93 +18,110 @@ class QTextEdit;
 class QTimer;
 class TGradBtn;
 class TRxGIFAnimator;
-class TZtStr;
 class TZtTitle;
 class TztBanner;
 
-// The main window: the idle screen between games, the game screen, the menu and
-// the game itself. Handlers keep the names of the controls and events they serve;
-// the scoring rules live in GameRules.h and never paint.
+// The main window: the idle screen between games, the game screen and the menu.
+// The game itself is the engine's; the window shows it (as the engine's view)
+// and hands it the player's input. Handlers keep the names of the controls and
+// events they serve; each one is a short step into the engine or the settings.
 //
 // Menu items are checkable actions whose tick belongs to their handler: a click
-// does not toggle it, the handler sets it (see connectItem in Game.cpp).
-//
-// Controls and state are public, as a form's designer fields are, so that the
-// parts of the game kept in other files and the tests reach them by name.
-class TForm1 : public QMainWindow {
+// does not toggle it, the handler sets it (see addItem in GameMenu.cpp).
+// Controls carry their designer names as object names.
+class TForm1 : public QMainWindow, public IGameView {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // ---- Start-up, screens and commands (Game.cpp)
-    void GameClear();
-    void FormClose();
-    void N8Click();   // "Выход"
-    void N10Click();  // "О программе"
-    void N18Click();  // "Домашняя страница"
-    void N19Click();  // "Напишите письмо"
-    void Timer1Timer();
-    void Timer2Timer();
+    GameEngine& Engine() { return FEngine; }
+    const GameEngine& Engine() const { return FEngine; }
     // True when start-up found the program unable to run; main then ends it.
     bool TerminateRequested() const { return FTerminateRequested; }
 
-    // ---- The engine (GameEngine.cpp)
+    // ---- The game (to the engine)
     void Start();
     void AlphaPanel1ValueChange(TGradBtn* Sender);
     void GradButton1Click(TGradBtn* Sender);
     void GameOver(bool Won);
+    void GameClear();
+    void Timer1Timer();
 
-    // ---- The letter keyboard (GameKeyboard.cpp)
-    void Btn(bool English);
-    // Recolours the button of that tag, redraws at once and gives its caption
-    // (empty when no button carries the tag).
-    std::string BtnColor(int Tag, TColor BeginColor, TColor EndColor);
-    // The letter button carrying that caption (upper case), or nullptr.
-    TGradBtn* LetterButton(char caption) const;
-
-    // ---- Word sources (GameWords.cpp)
-    void SetClassik();
+    // ---- Menu commands
+    void N2Click();   // "Классическая игра"
+    void N12Click();  // "Тренажер "О, Кварцель!" "
     void K3Click(QAction* Sender);
-    void N2Click();
-    void N12Click();
     void U1Click();
     void U2Click();
     void U3Click();
-    void U4Click();
-    std::string LoadFaq1();
-    std::string NextField(std::string& Line);
-    void SetGame();
-
-    // ---- Sounds and pictures (GameMedia.cpp)
-    void Wave(const std::string& Name, bool WaitIfSilent, bool Synchronous);
-    void ViewJpeg(int Stage);
+    void U4Click();   // "Шпаргалка"
     void MMZwukClick();
-
-    // ---- Best players (GameBest.cpp)
-    std::string Metka(bool ClassicGame) const;
-    std::string Zag(bool ClassicGame) const;
-    void Mastermen();
     void N110Click();
     void N21Click();
+    void N8Click();   // "Выход"
+    void N10Click();  // "О программе"
+    void N18Click();  // "Домашняя страница"
+    void N19Click();  // "Напишите письмо"
 
-    // ---- Status bar and screen helpers
-    void SetStatusText(const std::string& text);
-    std::string StatusText() const;
-    void SetMaskText(const std::string& text);  // what Label1 shows
-    void RedrawNow();
-    bool GameScreenUp() const;
+    // ---- The window
+    void FormClose();
+    void Timer2Timer();
+    // A termination signal: the window closes as its Close button closes it,
+    // but without the farewell sound, and every prompt still open ends.
+    void CloseOnSignal();
 
-    // Settings of the window kept beside the game's own values.
-    static std::string HomePage();
-    static std::string MailTo();
+    // The value a menu item stands for (category or level).
+    static int Tag(const QAction* item);
 
-    // Tests listen here: "status:<text>", "picture:<stage>", "redraw",
-    // "message:<text>", "message closed", "best players".
-    std::function<void(const std::string&)> OnTrace;
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // ---- State
-    TGameState Game;
+private:
+    // ---- What the engine shows (IGameView)
+    void ShowIdleScreen() override;
+    void PrepareGameScreen() override;
+    void ShowGameScreen(bool quizGame) override;
+    void SetQuestion(const std::string& question) override;
+    void Btn(bool English) override;
+    std::string BtnColor(int Tag, TColor BeginColor, TColor EndColor) override;
+    void SetMaskText(const std::string& text) override;
+    void SetStatusText(const std::string& text) override;
+    void RedrawNow() override;
+    void ViewJpeg(int Stage) override;
+    void Wave(const std::string& Name, bool WaitIfSilent, bool Synchronous) override;
+    void ShowMessage(const std::string& caption, const std::string& text, TColor windowColor) override;
+    void CloseMessage() override;
+    void ShowError(const std::string& text) override;
+    void AskWord(std::string& text) override;
+    void AskName(std::string& name) override;
+    void ShowBestPlayers(bool classicGame, const std::string& playerName, const std::string& resultText) override;
+
+    void FormCreate();
+    void createControls();
+    void createTextControls(QWidget* client);
+    void createPanels(QWidget* client);
+    void createStatusBar();
+    void createKeyboard();
+    void createMenu();
+    void createTimers();
+    void centreLogo();
+    void afterFirstFrame();
+    void loadSettingsTicks();
+    static std::string dataFolderProblem();
+    void requestTerminate();
+    void chooseLevel(int level);
+    bool gameScreenUp() const;
+    TGradBtn* letterButton(char caption) const;
+    bool typeLetter(const QString& text);
+    // Table key and title of the best players of a mode (GameBest.cpp).
+    std::string Metka(bool ClassicGame) const;
+    std::string Zag(bool ClassicGame) const;
+
+    // Built before the controls, which hand it their input.
+    GameEngine FEngine{*this};
 
     // ---- Controls, in the order they are created
     TRxGIFAnimator* RxGIF = nullptr;
@@ -117,8 +134,6 @@ public:
     std::array<TGradBtn*, 33> Letters{};  // index tag - 1
     TGradBtn* GradButton1 = nullptr;
     QStatusBar* Status = nullptr;
-    TZtStr* FaqGlobal = nullptr;
-    TZtStr* FaqStr = nullptr;
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
     TztBanner* ztBanner1 = nullptr;  // drives RxGIFAnimator1 and the floating banner
@@ -145,38 +160,12 @@ public:
     QAction* N18 = nullptr;
     QAction* N19 = nullptr;
 
-    // The category item of that tag, or nullptr.
-    QAction* CategoryItem(int tag) const;
-    static int Tag(const QAction* item);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void FormCreate();
-    void createControls();
-    void createTextControls(QWidget* client);
-    void createPanels(QWidget* client);
-    void createStatusBar();
-    void createKeyboard();
-    void createMenu();
-    void createTimers();
-    void centreLogo();
-    void afterFirstFrame();
-    void loadSettingsTicks();
-    bool typeLetter(const QString& text);
-    void trace(const std::string& what) const;
-    void showStage(int stage);
-    void showMessage(const std::string& caption, const std::string& text, TColor window);
-    void closeMessage();
-
     QLabel* FStatusPanel = nullptr;
     bool FTerminateRequested = false;
     bool FFirstFrameOut = false;  // the window has been on the screen once
     bool FBannerDue = false;      // activated before that: the banner's step waits for it
     bool FExiting = false;
+    bool FQuietClose = false;
     bool FPictureFaultReported = false;  // a damaged picture is reported once per run
 };
 

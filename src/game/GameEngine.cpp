@@ -1,161 +1,261 @@
-#include "Game.h"
+#include "GameEngine.h"
 
+#include "BestTable.h"
 #include "Cp1251.h"
 #include "GameRules.h"
-#include "GradBtn.h"
-#include "RxGIFAnimator.h"
-#include "Services.h"
-#include "Zt_Regis.h"
-#include "Zt_Title.h"
+#include "GameView.h"
+#include "Preferences.h"
+#include "TextLines.h"
 #include "Zt_tools.h"
-
-#include <QAction>
-#include <QLabel>
-#include <QMenu>
-#include <QTextEdit>
-#include <QTimer>
 
 namespace {
 
+constexpr int kKeys = 33;
 constexpr int kEnglishCategory = 99;
-constexpr int kLogoLeftInGame = 296;
-constexpr int kNoWordLimit = 32767;
+
+// Blanks and control characters off both ends, as the name prompt starts with.
+std::string trimmed(const std::string& text)
+{
+    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && isBlank(text[first]))
+        ++first;
+    while (last > first && isBlank(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
 
 }  // namespace
 
-void TForm1::Start()
-{
-    GameClear();
-    N6->menuAction()->setEnabled(false);
-    N3->menuAction()->setEnabled(false);
-    for (int tag = 1; tag <= int(Letters.size()); ++tag)
-        BtnColor(tag, clBlack, clRed);
-    Timer1->start();
-    SetStatusText("  Не дай себя повесить!"_cp);
-    Label1->setGeometry(Memo1->x(), Label1->y(), Memo1->width(), Label1->height());
-    RxGIF->move(kLogoLeftInGame, 4);
+GameEngine::GameEngine(IGameView& view) : FView(view) {}
 
-    if (Game.ClassicMode) {
+InputQueue::Arrival GameEngine::Arrive(int key)
+{
+    return FInput.Arrive(key, FAimedGame);
+}
+
+// Input that arrives from now on is meant for the game this request starts.
+std::uint64_t GameEngine::requestStart()
+{
+    FAimedGame = ++FLastRequest;
+    return FAimedGame;
+}
+
+void GameEngine::NewClassicGame()
+{
+    if (FClosed)
+        return;
+    const std::uint64_t request = requestStart();
+    FInput.Append([this, request](std::uint64_t) {
+        FGame.ClassicMode = true;
+        runStart(request, false);
+    });
+}
+
+void GameEngine::NewQuizGame()
+{
+    if (FClosed)
+        return;
+    const std::uint64_t request = requestStart();
+    FInput.Append([this, request](std::uint64_t) { runStart(request, true); });
+}
+
+void GameEngine::Start()
+{
+    if (FClosed)
+        return;
+    const std::uint64_t request = requestStart();
+    FInput.Append([this, request](std::uint64_t) { runStart(request, false); });
+}
+
+// A quiz game loads the question file first; when that fails no game starts,
+// the mode stays that of the game still in play, and input goes on to it.
+void GameEngine::runStart(std::uint64_t request, bool loadQuestions)
+{
+    if (FClosed)
+        return;
+    try {
+        if (loadQuestions) {
+            FFaqGlobal = platform::LoadTextLines(ExeDir() + "mulpa.faq");
+            FGame.ClassicMode = false;
+        }
+        startGame(request);
+    } catch (...) {
+        if (FAimedGame == request && FGameId != request)
+            FAimedGame = FGameId;
+        throw;
+    }
+}
+
+void GameEngine::startGame(std::uint64_t gameId)
+{
+    FStoreFaultTold = false;
+    GameClear();
+    FView.PrepareGameScreen();
+    for (int tag = 1; tag <= kKeys; ++tag)
+        FView.BtnColor(tag, clBlack, clRed);
+    FView.SetStatusText("  Не дай себя повесить!"_cp);
+    if (FGame.ClassicMode) {
         SetClassik();
-        Memo1->hide();
-        Btn(RegReadInt(kGameSection, "Классика"_cp, 7, kGameKeyPath) == kEnglishCategory);
+        FView.Btn(prefs::Category() == kEnglishCategory);
     } else {
         SetGame();
-        Btn(false);
-        Memo1->setVisible(U4->isChecked());
+        FView.Btn(false);
     }
-    // No word (the first dictionary was missing, or its line was empty): the
-    // source has said why; there is nothing to play.
-    if (Game.HiddenWord.empty()) {
+    FGameId = gameId;
+    // No word (the first dictionary was missing, or nothing in it can be
+    // played): the source has said why; there is nothing to play.
+    if (FGame.HiddenWord.empty()) {
         GameClear();
         return;
     }
-
-    rules::BeginGame(Game);
-    SetMaskText(Game.Mask);
-    Label1->show();
-    Panel2->show();
-    ZtTitle1->hide();
-    Wave("Bog", false, false);
+    rules::BeginGame(FGame);
+    FView.SetMaskText(FGame.Mask);
+    FView.ShowGameScreen(!FGame.ClassicMode);
+    FGameOn = true;
+    FView.Wave("Bog", false, false);
 }
 
-void TForm1::AlphaPanel1ValueChange(TGradBtn* Sender)
+bool GameEngine::aimedHere(std::uint64_t aim) const
 {
-    Wave("click_1", false, true);
-    const std::string caption = BtnColor(Sender->Tag(), clBlack, clBlue);
+    return !FClosed && FGameOn && aim == FGameId;
+}
+
+void GameEngine::TryLetter(int tag)
+{
+    if (FClosed)
+        return;
+    FInput.Submit(tag, FAimedGame, [this, tag](std::uint64_t aim) {
+        if (aimedHere(aim))
+            tryLetter(tag);
+    });
+}
+
+void GameEngine::NameWord()
+{
+    if (FClosed)
+        return;
+    FInput.Submit(kWordKey, FAimedGame, [this](std::uint64_t aim) {
+        if (aimedHere(aim))
+            nameWord();
+    });
+}
+
+void GameEngine::tryLetter(int tag)
+{
+    FView.Wave("click_1", false, true);
+    const std::string caption = FView.BtnColor(tag, clBlack, clBlue);
     // A letter is one character; a tag without a button tries nothing a word holds.
     const char letter = caption.empty() ? '\0' : caption[0];
-    SetStatusText(std::string());
+    FView.SetStatusText(std::string());
 
-    if (rules::TryLetter(Game, letter)) {
-        SetMaskText(Game.Mask);
-        SetStatusText("  Есть такая буква ! "_cp + letter);
-        Wave("Prelestn", false, false);
+    if (rules::TryLetter(FGame, letter)) {
+        FView.SetMaskText(FGame.Mask);
+        FView.SetStatusText("  Есть такая буква ! "_cp + letter);
+        FView.Wave("Prelestn", false, false);
     } else {
-        showStage(Game.MissCount);
-        RedrawNow();
-        Wave("net", false, true);
-        SetStatusText("  Нет буквы "_cp + letter + " в этом слове!"_cp);
+        FView.ViewJpeg(FGame.MissCount);
+        FView.RedrawNow();
+        FView.Wave("net", false, true);
+        FView.SetStatusText("  Нет буквы "_cp + letter + " в этом слове!"_cp);
         // The run rules and the win test below still follow a lost game.
-        if (Game.MissCount == rules::kMissesToHang)
+        if (FGame.MissCount == rules::kMissesToHang)
             GameOver(false);
     }
 
-    switch (rules::ApplyRunRules(Game)) {
+    switch (rules::ApplyRunRules(FGame)) {
     case rules::RunOutcome::RemoveElement:
-        SetStatusText("Поощрение: убираем элемент тарквиля!"_cp);
-        Wave("Opiat", false, false);
-        showStage(Game.MissCount);
+        FView.SetStatusText("Поощрение: убираем элемент тарквиля!"_cp);
+        FView.Wave("Opiat", false, false);
+        FView.ViewJpeg(FGame.MissCount);
         break;
     case rules::RunOutcome::Premium:
-        SetStatusText("Поощрение: премия 100 баллов!"_cp);
-        Wave("Slovo", false, false);
+        FView.SetStatusText("Поощрение: премия 100 баллов!"_cp);
+        FView.Wave("Slovo", false, false);
         break;
     case rules::RunOutcome::Penalty:
-        SetStatusText("Штраф: 10 баллов!"_cp);
-        Wave("Zhevat", false, false);
+        FView.SetStatusText("Штраф: 10 баллов!"_cp);
+        FView.Wave("Zhevat", false, false);
         break;
     case rules::RunOutcome::None:
         break;
     }
 
-    if (rules::IsUncovered(platform::ToCp1251(Label1->text()))) {
-        SetMaskText(Game.HiddenWord);
-        RedrawNow();
+    if (rules::IsUncovered(FGame.Mask)) {
+        FView.SetMaskText(FGame.HiddenWord);
+        FView.RedrawNow();
         GameOver(true);
     }
 }
 
-void TForm1::GradButton1Click(TGradBtn*)
+void GameEngine::nameWord()
 {
-    Wave("Meste", false, false);
-    std::string typed = Game.Mask;  // Cancel leaves the starting text
-    platform::Dialogs().inputBox(std::string(), "Говори если знаешь!"_cp, typed, kNoWordLimit);
-    Wave("Chto", false, false);
+    FView.Wave("Meste", false, false);
+    std::string typed = FGame.Mask;  // Cancel leaves the starting text
+    FView.AskWord(typed);
+    if (FClosed)
+        return;  // the player left while naming it
+    FView.Wave("Chto", false, false);
 
-    const int premium = rules::NameWord(Game, typed);
+    const int premium = rules::NameWord(FGame, typed);
     if (premium >= 0) {
-        Wave("Opiat", false, false);
-        SetStatusText("Слово названо правильно: премия "_cp + std::to_string(premium) + " баллов!"_cp);
+        FView.Wave("Opiat", false, false);
+        FView.SetStatusText("Слово названо правильно: премия "_cp + std::to_string(premium) + " баллов!"_cp);
         GameOver(true);
     } else {
-        showStage(rules::kMissesToHang);
-        SetStatusText("Слово названо не правильно!: Вы повешены! Слово: "_cp + Game.HiddenWord);
-        RedrawNow();
+        FView.ViewJpeg(rules::kMissesToHang);
+        FView.SetStatusText("Слово названо не правильно!: Вы повешены! Слово: "_cp + FGame.HiddenWord);
+        FView.RedrawNow();
         GameOver(false);
     }
 }
 
-void TForm1::GameOver(bool Won)
+// Once the window is closing, the end asks and shows nothing more; a won game
+// is still entered.
+void GameEngine::GameOver(bool Won)
 {
-    if (Won) {
-        showMessage(std::string(), "Игра окончена, Вы выиграли!"_cp, clRed);
-        Wave("Povezlo", true, true);
-        closeMessage();
-        trace("best players");
-        Mastermen();
-    } else {
-        showMessage("Тарквиль"_cp, "Игра окончена, Вы проиграли! Слово: "_cp + Game.HiddenWord, clBlack);
-        Wave("Bublgum", true, true);
-        closeMessage();
+    FGameOn = false;
+    if (!FClosed) {
+        if (Won)
+            FView.ShowMessage(std::string(), "Игра окончена, Вы выиграли!"_cp, clRed);
+        else
+            FView.ShowMessage("Тарквиль"_cp, "Игра окончена, Вы проиграли! Слово: "_cp + FGame.HiddenWord, clBlack);
+        if (!FClosed)
+            FView.Wave(Won ? "Povezlo" : "Bublgum", true, true);
+        FView.CloseMessage();
     }
+    if (Won)
+        Mastermen();
     GameClear();
 }
 
-void TForm1::showStage(int stage)
+void GameEngine::Mastermen()
 {
-    trace("picture:" + std::to_string(stage));
-    ViewJpeg(stage);
+    std::string name = trimmed(FGame.PlayerName);  // Cancel keeps this starting text
+    if (!FClosed) {
+        FView.Wave("kto-tam", true, true);
+        FView.AskName(name);
+    }
+    FGame.PlayerName = name;
+    // The game timer runs on while the prompt is open, so the seconds are read only now.
+    FView.ShowBestPlayers(FGame.ClassicMode, FGame.PlayerName, ResultText(FGame.Score, FGame.ElapsedSeconds));
 }
 
-void TForm1::showMessage(const std::string& caption, const std::string& text, TColor window)
+void GameEngine::GameClear()
 {
-    trace("message:" + text);
-    ShowMsgWindow(caption, text, window, clWhite);
+    FGameOn = false;
+    FGame.ElapsedSeconds = 0;
+    FView.ShowIdleScreen();
 }
 
-void TForm1::closeMessage()
+void GameEngine::Timer1Timer()
 {
-    CloseMsgWindow();
-    trace("message closed");
+    FGame.ElapsedSeconds += 1;
+}
+
+void GameEngine::Close()
+{
+    FClosed = true;
+    FInput.Clear();
 }

@@ -40,12 +40,39 @@ void setCommonLook(TGradBtn* button)
     button->setFont(controls::PixelFont("MS Sans Serif", 13, true));
 }
 
+// A button of the game marks its input as arrived before it handles it: its
+// click first lets the window handle what is pending, and input handled there
+// must wait behind this one (see InputQueue).
+class GameKey final : public TGradBtn {
+public:
+    GameKey(QWidget* parent, GameEngine& engine, int key) : TGradBtn(parent), FEngine(engine), FKey(key) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        InputQueue::Arrival arrival = FEngine.Arrive(FKey);
+        TGradBtn::mouseReleaseEvent(e);
+        arrival.Leave();  // the button itself may be gone by now
+    }
+
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        InputQueue::Arrival arrival = FEngine.Arrive(FKey);
+        TGradBtn::keyPressEvent(e);
+        arrival.Leave();
+    }
+
+private:
+    GameEngine& FEngine;
+    int FKey;
+};
+
 }  // namespace
 
 void TForm1::createKeyboard()
 {
     for (int tag = 1; tag <= kKeys; ++tag) {
-        auto* button = new TGradBtn(Panel2);
+        auto* button = new GameKey(Panel2, FEngine, tag);
         const int row = (tag - 1) / kKeysPerRow;
         const int column = (tag - 1) % kKeysPerRow;
         button->setObjectName(QStringLiteral("AlphaButton%1").arg(tag));
@@ -62,7 +89,7 @@ void TForm1::createKeyboard()
         Letters[std::size_t(tag - 1)] = button;
     }
 
-    GradButton1 = new TGradBtn(Panel2);
+    GradButton1 = new GameKey(Panel2, FEngine, GameEngine::kWordKey);
     GradButton1->setObjectName(QStringLiteral("GradButton1"));
     GradButton1->setGeometry(1, 75, 275, 26);
     setCommonLook(GradButton1);
@@ -98,7 +125,7 @@ std::string TForm1::BtnColor(int Tag, TColor BeginColor, TColor EndColor)
     return caption;
 }
 
-TGradBtn* TForm1::LetterButton(char caption) const
+TGradBtn* TForm1::letterButton(char caption) const
 {
     for (TGradBtn* button : Letters)
         if (button->Caption().size() == 1 && button->Caption()[0] == caption)
@@ -113,7 +140,7 @@ bool TForm1::typeLetter(const QString& text)
     if (text.size() != 1 || !text.at(0).isLetter())
         return false;
     const std::string letter = platform::ToCp1251(text);
-    TGradBtn* button = LetterButton(platform::UpperChar(letter[0]));
+    TGradBtn* button = letterButton(platform::UpperChar(letter[0]));
     if (!button || !button->isEnabled())
         return false;
     const QPointF centre = QRectF(button->rect()).center();
@@ -134,7 +161,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers chords = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     // A held key repeats; a pointer cannot, so neither does typing.
-    if (widget->window() == this && GameScreenUp() && !QApplication::activeModalWidget() &&
+    if (widget->window() == this && gameScreenUp() && !QApplication::activeModalWidget() &&
         !(key->modifiers() & chords) && !key->isAutoRepeat() && typeLetter(key->text()))
         return true;
     return QMainWindow::eventFilter(watched, event);

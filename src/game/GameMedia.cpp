@@ -6,8 +6,8 @@
 #include "Errors.h"
 #include "JpegImage.h"
 #include "PeResources.h"
+#include "Preferences.h"
 #include "Services.h"
-#include "Zt_Regis.h"
 #include "Zt_tools.h"
 
 #include <QAction>
@@ -52,5 +52,5 @@ void TForm1::ViewJpeg(int Stage)
 void TForm1::MMZwukClick()
 {
     MMZwuk->setChecked(!MMZwuk->isChecked());
-    RegWriteBool(kGameSection, "Звук вкл."_cp, MMZwuk->isChecked(), kGameKeyPath);
+    prefs::SetSoundOn(MMZwuk->isChecked());
 }

@@ -1,6 +1,7 @@
 #include "Game.h"
 
 #include "Cp1251.h"
+#include "Preferences.h"
 
 #include <QAction>
 #include <QMenu>
@@ -52,14 +53,6 @@ void addSeparator(QMenu* menu, const char* name)
 int TForm1::Tag(const QAction* item)
 {
     return item ? item->data().toInt() : 0;
-}
-
-QAction* TForm1::CategoryItem(int tag) const
-{
-    for (QAction* item : Categories)
-        if (Tag(item) == tag)
-            return item;
-    return nullptr;
 }
 
 // Makes an item that calls its handler. A tickable item keeps the tick the
@@ -143,8 +136,57 @@ void TForm1::createMenu()
     N10->setToolTip(text("О программе"));
     addSeparator(N9, "N14");
     N18 = addItem(this, N9, "N18", "Домашняя страница", [](TForm1* f, QAction*) { f->N18Click(); });
-    N18->setToolTip(platform::FromCp1251(HomePage()));
+    N18->setToolTip(platform::FromCp1251(prefs::HomePage()));
     N19 = addItem(this, N9, "N19", "Напишите письмо", [](TForm1* f, QAction*) { f->N19Click(); });
-    N19->setToolTip(platform::FromCp1251(MailTo()));
+    N19->setToolTip(platform::FromCp1251(prefs::MailTo()));
+}
 
+// ---- The game commands. A new game waits for the input that came before it.
+
+void TForm1::N2Click()
+{
+    FEngine.NewClassicGame();
+}
+
+void TForm1::N12Click()
+{
+    FEngine.NewQuizGame();
+}
+
+void TForm1::K3Click(QAction* Sender)
+{
+    prefs::SetCategory(Tag(Sender));
+    for (QAction* item : Categories)
+        item->setChecked(item == Sender);
+    FEngine.NewClassicGame();
+}
+
+void TForm1::chooseLevel(int level)
+{
+    U1->setChecked(level == 1);
+    U2->setChecked(level == 2);
+    U3->setChecked(level == 3);
+    prefs::SetLevel(level);
+    N12Click();
+}
+
+void TForm1::U1Click()
+{
+    chooseLevel(1);
+}
+
+void TForm1::U2Click()
+{
+    chooseLevel(2);
+}
+
+void TForm1::U3Click()
+{
+    chooseLevel(3);
+}
+
+void TForm1::U4Click()
+{
+    U4->setChecked(!U4->isChecked());
+    prefs::SetCheatSheet(U4->isChecked());
 }

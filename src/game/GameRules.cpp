@@ -5,6 +5,19 @@
 #include <algorithm>
 
 namespace rules {
+namespace {
+
+constexpr char kYo = '\xA8';  // Ё in Windows-1251
+constexpr char kYe = '\xC5';  // Е
+
+// Е for Ё: a Russian reader writes the one for the other and means the same word.
+std::string withoutYo(std::string text)
+{
+    std::replace(text.begin(), text.end(), kYo, kYe);
+    return text;
+}
+
+}  // namespace
 
 void BeginGame(TGameState& state)
 {
@@ -67,7 +80,7 @@ int MaskedCount(std::string_view mask)
 
 int NameWord(TGameState& state, std::string_view typed)
 {
-    if (platform::UpperCase(typed) != state.HiddenWord) {
+    if (withoutYo(platform::UpperCase(typed)) != withoutYo(state.HiddenWord)) {
         state.Score = 0;
         return -1;
     }

@@ -33,9 +33,9 @@ RunOutcome ApplyRunRules(TGameState& state);
 bool IsUncovered(std::string_view mask);
 int MaskedCount(std::string_view mask);
 
-// Naming the whole word: the guess is compared exactly, after upper-casing.
-// Right: 25 points for every position still masked, returned. Wrong: the score
-// drops to 0 and -1 is returned.
+// Naming the whole word: the guess is compared exactly, after upper-casing,
+// except that Е and Ё count as one letter. Right: 25 points for every position
+// still masked, returned. Wrong: the score drops to 0 and -1 is returned.
 int NameWord(TGameState& state, std::string_view typed);
 
 }  // namespace rules

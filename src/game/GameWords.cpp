@@ -1,178 +1,137 @@
-// The two word sources: the dictionaries of the classic game and the question
-// file of the quiz trainer. The rules themselves live in ClassicSource and
-// QuizSource; this file reads and stores the settings and talks to the window.
-#include "Game.h"
+// The engine's two word sources: the dictionaries of the classic game and the
+// question file of the quiz trainer. The rules themselves live in ClassicSource
+// and QuizSource; this file reads and stores the settings and tells the view.
+#include "GameEngine.h"
 
 #include "ClassicSource.h"
 #include "Cp1251.h"
+#include "GameView.h"
 #include "Paths.h"
+#include "Preferences.h"
 #include "QuizSource.h"
-#include "Services.h"
 #include "TextLines.h"
-#include "Zt_Regis.h"
-#include "Zt_Str.h"
 #include "Zt_tools.h"
 
-#include <QAction>
-#include <QTextEdit>
-
+#include <exception>
 #include <filesystem>
-#include <map>
-
-namespace {
-
-std::int32_t readSetting(const std::string& name, std::int32_t def)
-{
-    return RegReadInt(kGameSection, name, def, kGameKeyPath);
-}
-
-void writeSetting(const std::string& name, std::int32_t value)
-{
-    RegWriteInt(kGameSection, name, value, kGameKeyPath);
-}
-
-void showError(const std::string& text)
-{
-    platform::Dialogs().messageBox(text, "Ошибка"_cp, platform::MsgIcon::Error);
-}
+#include <utility>
 
 // The level and the section of it that the quiz draws from now.
-struct QuizPlace {
+struct GameEngine::QuizPlace {
     std::int32_t level;
     std::int32_t section;
     std::string header;
 };
 
-QuizPlace currentQuizPlace()
+// The word is drawn before its place is stored: a rotation counter that cannot
+// be written (an unwritable settings folder) only means that a later game may
+// draw the same word again, so the failure is told once and the game is played.
+template <typename Write>
+void GameEngine::storePlace(Write write)
 {
-    const std::int32_t level = readSetting("Уровень"_cp, 1);
-    const std::int32_t section = quiz::NormalSection(readSetting(quiz::SectionSettingName(level), 1));
+    try {
+        write();
+    } catch (const std::exception& e) {
+        if (!std::exchange(FStoreFaultTold, true))
+            FView.ShowError(e.what());
+    }
+}
+
+void GameEngine::SetClassik()
+{
+    const std::int32_t category = prefs::Category();
+    const std::string path = classic::DictionaryPath(ExeDir(), category);
+    if (!std::filesystem::is_regular_file(platform::NativePath(path))) {
+        FView.ShowError("Отсутствует файл "_cp + classic::DictionaryLabel(category));
+        return;
+    }
+    FFaqGlobal.clear();
+    FFaqGlobal = platform::LoadTextLines(path);
+
+    const auto pick = classic::PickWord(FFaqGlobal, prefs::ClassicCounter(category));
+    if (!pick) {
+        // An empty word tells Start that there is nothing to play.
+        FGame.HiddenWord.clear();
+        FView.ShowError("В файле "_cp + classic::DictionaryLabel(category) + " нет слов"_cp);
+        return;
+    }
+    FGame.HiddenWord = pick->word;
+    storePlace([&] { prefs::SetClassicCounter(category, pick->nextCounter); });
+}
+
+GameEngine::QuizPlace GameEngine::currentQuizPlace() const
+{
+    const std::int32_t level = prefs::Level();
+    const std::int32_t section = quiz::NormalSection(prefs::QuizSection(level));
     return {level, section, quiz::SectionHeader(level, section)};
 }
 
-}  // namespace
-
-void TForm1::SetClassik()
+bool GameEngine::sectionPlayable(std::int32_t level, std::int32_t section) const
 {
-    const std::int32_t category = readSetting("Классика"_cp, classic::kDefaultCategory);
-    const std::string path = classic::DictionaryPath(ExeDir(), category);
-    if (!std::filesystem::is_regular_file(platform::NativePath(path))) {
-        showError("Отсутствует файл "_cp + classic::DictionaryLabel(category));
-        return;
+    return quiz::AnyPlayable(quiz::SectionEntries(FFaqGlobal, quiz::SectionHeader(level, section)));
+}
+
+// A level left in a section that has nothing to play (the file has changed
+// since) moves on to the next section of the level that has.
+bool GameEngine::settleOnPlayableSection(const QuizPlace& place)
+{
+    std::int32_t section = place.section;
+    for (std::int32_t step = 0; step < quiz::kSectionsPerLevel; ++step) {
+        if (sectionPlayable(place.level, section)) {
+            if (section != place.section)
+                storePlace([&] { prefs::SetQuizSection(place.level, section); });
+            return true;
+        }
+        section = quiz::FollowingSection(section);
     }
-    FaqGlobal->Strings().clear();
-    FaqGlobal->Strings() = platform::LoadTextLines(path);
-
-    const std::string counter = classic::CounterName(category);
-    const auto pick = classic::PickWord(FaqGlobal->Strings(), readSetting(counter, classic::kDefaultCounter));
-    if (!pick) {
-        // An empty word tells Start that there is nothing to play.
-        Game.HiddenWord.clear();
-        showError("В файле "_cp + classic::DictionaryLabel(category) + " нет слов"_cp);
-        return;
-    }
-    Game.HiddenWord = pick->word;
-    writeSetting(counter, pick->nextCounter);
-}
-
-void TForm1::K3Click(QAction* Sender)
-{
-    writeSetting("Классика"_cp, Tag(Sender));
-    for (QAction* item : Categories)
-        item->setChecked(item == Sender);
-    Game.ClassicMode = true;
-    Start();
-}
-
-void TForm1::N2Click()
-{
-    Game.ClassicMode = true;
-    Start();
-}
-
-void TForm1::N12Click()
-{
-    Game.ClassicMode = false;
-    FaqGlobal->Strings().clear();
-    FaqGlobal->Strings() = platform::LoadTextLines(ExeDir() + "mulpa.faq");
-    Start();
-}
-
-static void chooseLevel(TForm1* form, int level)
-{
-    form->U1->setChecked(level == 1);
-    form->U2->setChecked(level == 2);
-    form->U3->setChecked(level == 3);
-    writeSetting("Уровень"_cp, level);
-    form->N12Click();
-}
-
-void TForm1::U1Click()
-{
-    chooseLevel(this, 1);
-}
-
-void TForm1::U2Click()
-{
-    chooseLevel(this, 2);
-}
-
-void TForm1::U3Click()
-{
-    chooseLevel(this, 3);
-}
-
-void TForm1::U4Click()
-{
-    U4->setChecked(!U4->isChecked());
-    RegWriteBool(kGameSection, "Подсказки"_cp, U4->isChecked(), kGameKeyPath);
+    return false;
 }
 
 // Gives the entry at the stored position of the current section, unscrambled,
 // and stores where the next draw goes; empty when the section has no entry
 // (then FaqStr is empty too and nothing is stored).
-std::string TForm1::LoadFaq1()
+std::string GameEngine::LoadFaq1()
 {
-    FaqStr->Strings().clear();
+    FFaqStr.clear();
     const QuizPlace place = currentQuizPlace();
-    const std::string positionName = quiz::PositionSettingName(place.level, place.section);
-    const std::int32_t stored = readSetting(positionName, quiz::kNeverDrawn);
-    FaqStr->Strings() = quiz::SectionEntries(FaqGlobal->Strings(), place.header);
-    if (FaqStr->Strings().empty())
+    const std::int32_t stored = prefs::QuizPosition(place.level, place.section);
+    FFaqStr = quiz::SectionEntries(FFaqGlobal, place.header);
+    if (FFaqStr.empty())
         return {};
 
-    const quiz::DrawPlan plan = quiz::PlanDraw(place.section, stored, FaqStr->Strings().size());
-    writeSetting(positionName, plan.storedPosition);
-    writeSetting(quiz::SectionSettingName(place.level), plan.storedSection);
-    return ScrambleText(FaqStr->Strings()[plan.position], kScrambleKey);
+    // Only a draw that takes the section's last entry asks whether the level
+    // can move on.
+    const std::size_t count = FFaqStr.size();
+    const bool takesLast = quiz::PlanDraw(place.section, stored, count, false).position + 1 == count;
+    const bool canMoveOn = takesLast && sectionPlayable(place.level, quiz::FollowingSection(place.section));
+    const quiz::DrawPlan plan = quiz::PlanDraw(place.section, stored, count, canMoveOn);
+    storePlace([&] {
+        prefs::SetQuizPosition(place.level, place.section, plan.storedPosition);
+        prefs::SetQuizSection(place.level, plan.storedSection);
+    });
+    return ScrambleText(FFaqStr[plan.position], kScrambleKey);
 }
 
-std::string TForm1::NextField(std::string& Line)
+// Draws until an entry can be played. The level is first settled on a section
+// that has one, and it only ever moves on to such a section, so the draws come
+// round to a playable entry within two passes over the level; the bound only
+// guards that. Without any, the message names the section the level is in and
+// the empty word tells Start that no game begins.
+void GameEngine::SetGame()
 {
-    return quiz::NextField(Line);
-}
-
-// Draws until an entry can be played. Each section is drawn from at most as
-// many times as it has entries, so a section with nothing playable ends the
-// search with a message instead of looping; the empty word then tells Start
-// that no game begins.
-void TForm1::SetGame()
-{
-    Memo1->hide();
-    std::map<std::string, std::size_t> draws;
-    for (;;) {
-        const QuizPlace place = currentQuizPlace();
-        const std::size_t entries = quiz::SectionEntries(FaqGlobal->Strings(), place.header).size();
-        if (entries == 0 || draws[place.header]++ == entries) {
-            Game.HiddenWord.clear();
-            showError("В файле MULPA.FAQ нет подходящих вопросов для раздела "_cp + place.header);
-            return;
-        }
-        if (const auto entry = quiz::ParseEntry(LoadFaq1())) {
-            Memo1->setPlainText(platform::FromCp1251(entry->question()));
-            Game.HiddenWord = entry->answer();
-            break;
+    const QuizPlace place = currentQuizPlace();
+    std::size_t entries = 0;
+    for (std::int32_t section = 1; section <= quiz::kSectionsPerLevel; ++section)
+        entries += quiz::SectionEntries(FFaqGlobal, quiz::SectionHeader(place.level, section)).size();
+    if (settleOnPlayableSection(place)) {
+        for (std::size_t draw = 0; draw <= 2 * entries; ++draw) {
+            if (const auto entry = quiz::ParseEntry(LoadFaq1())) {
+                FView.SetQuestion(entry->question());
+                FGame.HiddenWord = entry->answer();
+                return;
+            }
         }
     }
-    Memo1->show();
+    FGame.HiddenWord.clear();
+    FView.ShowError("В файле MULPA.FAQ нет подходящих вопросов для раздела "_cp + place.header);
 }

@@ -1,6 +1,9 @@
 #include "QuizSource.h"
 
 #include "Cp1251.h"
+#include "Zt_tools.h"
+
+#include <algorithm>
 
 namespace quiz {
 
@@ -30,30 +33,26 @@ std::vector<std::string> SectionEntries(const std::vector<std::string>& file, st
     return entries;
 }
 
-std::string SectionSettingName(std::int32_t level)
-{
-    return "Раздел_"_cp + std::to_string(level);
-}
-
-std::string PositionSettingName(std::int32_t level, std::int32_t section)
-{
-    return std::to_string(level) + "_" + std::to_string(section);
-}
-
 std::int32_t NormalSection(std::int32_t stored)
 {
     return stored >= 1 && stored <= kSectionsPerLevel ? stored : 1;
 }
 
-DrawPlan PlanDraw(std::int32_t section, std::int32_t storedPosition, std::size_t entryCount)
+std::int32_t FollowingSection(std::int32_t section)
+{
+    return section % kSectionsPerLevel + 1;
+}
+
+DrawPlan PlanDraw(std::int32_t section, std::int32_t storedPosition, std::size_t entryCount,
+                  bool followingPlayable)
 {
     std::size_t p = 0;
-    if (storedPosition == kNeverDrawn)
+    if (storedPosition == prefs::kNeverDrawn)
         p = entryCount > 1 ? 1 : 0;
     else if (storedPosition > 0 && std::size_t(storedPosition) < entryCount)
         p = std::size_t(storedPosition);
-    const bool last = p + 1 == entryCount;
-    return {p, std::int32_t(p + 1), last ? section % kSectionsPerLevel + 1 : section};
+    const bool moveOn = p + 1 == entryCount && followingPlayable;
+    return {p, std::int32_t(p + 1), moveOn ? FollowingSection(section) : section};
 }
 
 std::string NextField(std::string& line)
@@ -75,6 +74,13 @@ std::optional<Entry> ParseEntry(std::string line)
     if (answer.empty() || answer.find_first_of(" .\"-0123456789") != std::string::npos)
         return std::nullopt;
     return Entry(std::move(question), std::move(answer));
+}
+
+bool AnyPlayable(const std::vector<std::string>& storedEntries)
+{
+    return std::any_of(storedEntries.begin(), storedEntries.end(), [](const std::string& stored) {
+        return ParseEntry(ScrambleText(stored, kScrambleKey)).has_value();
+    });
 }
 
 }  // namespace quiz

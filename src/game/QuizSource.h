@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Preferences.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,7 +15,6 @@
 namespace quiz {
 
 inline constexpr std::int32_t kSectionsPerLevel = 5;
-inline constexpr std::int32_t kNeverDrawn = 999;
 
 // "[<(level - 1) * 5 + section>]"
 std::string SectionHeader(std::int32_t level, std::int32_t section);
@@ -22,11 +23,10 @@ bool IsHeader(std::string_view line);
 // The entry lines (as stored) between that header and the next header.
 std::vector<std::string> SectionEntries(const std::vector<std::string>& file, std::string_view header);
 
-// Setting names: "Раздел_<level>" and "<level>_<section>".
-std::string SectionSettingName(std::int32_t level);
-std::string PositionSettingName(std::int32_t level, std::int32_t section);
 // A stored section outside 1 … 5 is read as 1.
 std::int32_t NormalSection(std::int32_t stored);
+// The section after this one, 5 wrapping to 1.
+std::int32_t FollowingSection(std::int32_t section);
 
 struct DrawPlan {
     std::size_t position = 0;         // the entry taken
@@ -37,8 +37,10 @@ struct DrawPlan {
 // Where a draw from a section of entryCount entries (at least one) goes, given
 // the position stored for it. A section that has never been drawn from starts at
 // its second entry (its only one if it has one); past the end it wraps to 0.
-// Taking the last entry moves the level on to its next section.
-DrawPlan PlanDraw(std::int32_t section, std::int32_t storedPosition, std::size_t entryCount);
+// Taking the last entry moves the level on to the following section when that
+// one can be played; otherwise the level stays and its draws start over.
+DrawPlan PlanDraw(std::int32_t section, std::int32_t storedPosition, std::size_t entryCount,
+                  bool followingPlayable);
 
 // Cuts the text before the first "|" off line and gives it; without a "|" the
 // whole line is the field and line stays as it is.
@@ -60,5 +62,8 @@ private:
 // entry cannot be played: it mentions "из этих", or its answer is empty or holds
 // a blank, ".", a double quote, "-" or a digit.
 std::optional<Entry> ParseEntry(std::string line);
+
+// True when one of the entries, as stored (scrambled), can be played.
+bool AnyPlayable(const std::vector<std::string>& storedEntries);
 
 }  // namespace quiz

@@ -32,7 +32,7 @@ public:
 
     bool open() override
     {
-        // The program handles its own signals; SDL would swallow SIGINT and SIGTERM.
+        // SDL would take SIGINT and SIGTERM for itself; the program ends on them.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;

@@ -3,9 +3,17 @@
 #include "Cp1251.h"
 #include "Services.h"
 
+#include <QLibraryInfo>
+
 namespace platform {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // The whole game speaks Russian whatever the desktop's language; without
+    // Debian's Qt translations the standard texts simply stay English.
+    if (FQtTexts.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&FQtTexts);
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

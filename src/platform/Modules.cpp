@@ -27,7 +27,7 @@ struct Loaded {
 
 Loaded load(const std::string& name)
 {
-    const std::string file = "lib" + name + ".so";
+    const std::string file = name + ".so";
     const std::filesystem::path dir = executableDir();
     Loaded result;
     for (const std::filesystem::path& candidate : {dir / file, dir / BRINMOR_MODULE_DIR / file}) {

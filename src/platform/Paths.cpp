@@ -1,5 +1,6 @@
 #include "Paths.h"
 
+#include "AtomicFile.h"
 #include "Cp1251.h"
 
 #include <QCoreApplication>
@@ -7,15 +8,24 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <optional>
+
+// Set by the build from the install folders: the data folder as seen from the
+// executable's folder.
+#ifndef BRINMOR_INSTALLED_DATA_FROM_BINDIR
+#define BRINMOR_INSTALLED_DATA_FROM_BINDIR "../share/games/brinmor"
+#endif
 
 namespace platform {
 namespace {
 
-std::string& programDirOverride()
+std::optional<DataLocation>& locationOverride()
 {
-    static std::string dir;
-    return dir;
+    static std::optional<DataLocation> location;
+    return location;
 }
 
 std::string withSlash(std::string dir)
@@ -40,23 +50,57 @@ std::string fromNative(const QString& path)
     return withSlash(ToCp1251(path));
 }
 
+QString toQt(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(NativePath(path)));
+}
+
+std::string executableDir()
+{
+    if (QCoreApplication::instance())
+        return fromNative(QCoreApplication::applicationDirPath());
+    return fromNative(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2));
+}
+
+const DataLocation& dataLocation()
+{
+    if (locationOverride())
+        return *locationOverride();
+    static const DataLocation real = LocateData(executableDir());
+    return real;
+}
+
+bool writable(const std::string& dir)
+{
+    return ::access(NativePath(dir).c_str(), W_OK) == 0;
+}
+
 }  // namespace
+
+// A folder holds the game's files when it has the picture library or the
+// dictionaries; either alone is enough, so that a copy missing one of them
+// still gets the game's own message about it.
+DataLocation LocateData(const std::string& exeDir)
+{
+    const QDir beside(toQt(exeDir));
+    if (beside.exists(QStringLiteral("brinmor.dll")) || beside.exists(QStringLiteral("DIC")))
+        return {withSlash(exeDir), true};
+    const QString installed = QDir::cleanPath(beside.absolutePath() + QLatin1Char('/')
+                                              + QLatin1String(BRINMOR_INSTALLED_DATA_FROM_BINDIR));
+    return {fromNative(installed), false};
+}
 
 std::string ProgramDir()
 {
-    if (!programDirOverride().empty())
-        return programDirOverride();
-    QString dir;
-    if (QCoreApplication::instance())
-        dir = QCoreApplication::applicationDirPath();
-    else
-        dir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
-    return fromNative(dir);
+    return dataLocation().dir;
 }
 
-void SetProgramDirForTesting(const std::string& dir)
+void SetProgramDirForTesting(const std::string& dir, bool installed)
 {
-    programDirOverride() = dir.empty() ? std::string() : withSlash(dir);
+    if (dir.empty())
+        locationOverride().reset();
+    else
+        locationOverride() = DataLocation{withSlash(dir), !installed};
 }
 
 std::string ConfigDir()
@@ -69,6 +113,37 @@ std::string WindowsDir()
     const QString dir = xdgDir("XDG_DATA_HOME", ".local/share") + QStringLiteral("/Zemtak");
     QDir().mkpath(dir);
     return fromNative(dir);
+}
+
+std::string PlayerDataDir()
+{
+    return fromNative(xdgDir("XDG_DATA_HOME", ".local/share") + QStringLiteral("/Zemtak/Brinmor"));
+}
+
+std::string WritableDir()
+{
+    const DataLocation& data = dataLocation();
+    if (data.besideExecutable && writable(data.dir))
+        return data.dir;
+    const std::string dir = PlayerDataDir();
+    QDir().mkpath(toQt(dir));
+    return dir;
+}
+
+std::string KeptFile(const std::string& name)
+{
+    const std::string kept = WritableDir() + name;
+    const std::string beside = ProgramDir() + name;
+    if (kept == beside || QFileInfo::exists(toQt(kept)))
+        return kept;
+    if (const auto old = ReadWholeFile(NativePath(beside))) {
+        // Under the folder lock, so a second copy of the game carrying the same
+        // file over at the same moment changes nothing.
+        UpdateFile(NativePath(kept), [&](const std::optional<std::string>& current) {
+            return current ? std::nullopt : old;
+        });
+    }
+    return kept;
 }
 
 std::string NativePath(const std::string& path)

@@ -2,6 +2,7 @@
 
 #include "Cp1251.h"
 #include "SdlSoundPlayer.h"
+#include "WindowTitle.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -18,8 +19,8 @@ class QtDialogs final : public IDialogs {
 public:
     void messageBox(const std::string& text, const std::string& caption, MsgIcon icon) override
     {
-        QMessageBox box(toQtIcon(icon), FromCp1251(caption), FromCp1251(text), QMessageBox::Ok,
-                        QApplication::activeWindow());
+        QMessageBox box(toQtIcon(icon), QString(), FromCp1251(text), QMessageBox::Ok, QApplication::activeWindow());
+        SetWindowCaption(box, FromCp1251(caption));
         box.exec();
     }
 
@@ -27,7 +28,7 @@ public:
                   int maxLength) override
     {
         QInputDialog dialog(QApplication::activeWindow());
-        dialog.setWindowTitle(FromCp1251(caption));
+        SetWindowCaption(dialog, FromCp1251(caption));
         dialog.setLabelText(FromCp1251(prompt));
         dialog.setTextValue(FromCp1251(value));
         if (auto* edit = dialog.findChild<QLineEdit*>()) {

@@ -3,6 +3,7 @@
 #include "Cp1251.h"
 #include "Paths.h"
 #include "Services.h"
+#include "WindowTitle.h"
 #include "Zt_Msg.h"
 
 #include <QApplication>
@@ -56,7 +57,7 @@ protected:
         painter.drawText(55, FTextTop + metrics.ascent(), FText);
         const QIcon icon = QApplication::windowIcon();
         if (!icon.isNull())
-            painter.drawPixmap(10, 10, icon.pixmap(32, 32));
+            painter.drawPixmap(10, 10, icon.pixmap(QSize(32, 32), devicePixelRatioF()));
     }
 
 private:
@@ -170,7 +171,7 @@ void ShowMsgWindow(const std::string& caption, const std::string& text, TColor w
     window->setObjectName(QStringLiteral("EFD_Msg"));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    window->setWindowTitle(platform::FromCp1251(caption));
+    platform::SetWindowCaption(*window, platform::FromCp1251(caption));
     window->setFont(font);
     QPalette palette = window->palette();
     palette.setColor(QPalette::Window, ResolveColor(windowColor));

@@ -2,6 +2,9 @@
 
 #include "Services.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <deque>
 #include <string>
 #include <vector>
@@ -67,4 +70,29 @@ struct FakeServices {
     FakeShell shell;
     FakeClock clock;
     platform::ScopedServices scope{&dialogs, &sound, &shell, &clock};
+};
+
+// An environment variable set for the lifetime of the object, such as the
+// player's data folder of one test.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value)
+        : FName(name), FOld(qgetenv(name)), FWasSet(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (FWasSet)
+            qputenv(FName, FOld);
+        else
+            qunsetenv(FName);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* FName;
+    QByteArray FOld;
+    bool FWasSet;
 };

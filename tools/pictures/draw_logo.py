@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """Draws the game's logo and window icon.
 
-Usage: draw_logo.py DATADIR
+Usage: draw_logo.py DATADIR [SVGFILE]
 
 Writes DATADIR/logo.gif, an animated 88 x 31 GIF with the name "Тарквиль" over
 which a glint runs now and then, and DATADIR/icons/brinmor-<size>.png, a lime
-letter "Т" that doubles as a gallows with a noose on its arm.
+letter "Т" that doubles as a gallows with a noose on its arm; with SVGFILE, the
+same icon as a scalable picture for the desktop's icon theme.
 Needs python3-pil and fonts-dejavu-extra (run with Debian's /usr/bin/python3).
 """
 
@@ -83,27 +84,71 @@ def draw_logo(path):
                            duration=durations, loop=0, optimize=False, disposal=1)
 
 
-def draw_icon(size):
-    big = 1024
-    image = Image.new("RGBA", (big, big), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(image)
-    draw.rounded_rectangle((24, 24, big - 24, big - 24), radius=180,
-                           fill=(8, 24, 8, 255), outline=(0, 170, 0, 255), width=40)
-    # The letter: beam and post, lime with a darker edge.
-    beam = (170, 200, 854, 330)
-    post = (300, 200, 430, 850)
-    for box, fill in ((beam, (0, 120, 0, 255)), (post, (0, 120, 0, 255))):
-        draw.rectangle((box[0] + 18, box[1] + 18, box[2] + 18, box[3] + 18), fill=fill)
-    for box in (beam, post):
-        draw.rectangle(box, fill=LIME + (255,))
+# The icon on a 1024 x 1024 canvas, as (kind, box, colour, outline width) with
+# PIL's inclusive boxes; the PNGs and the SVG are drawn from this one list.
+ICON_CANVAS = 1024
+BEAM = (170, 200, 854, 330)
+POST = (300, 200, 430, 850)
+ICON_SHAPES = (
+    ("rounded", (24, 24, 1000, 1000), (8, 24, 8), None),
+    ("rounded-outline", (24, 24, 1000, 1000), (0, 170, 0), 40),
+    # The letter: beam and post, lime over a darker edge.
+    ("rect", tuple(v + 18 for v in BEAM), (0, 120, 0), None),
+    ("rect", tuple(v + 18 for v in POST), (0, 120, 0), None),
+    ("rect", BEAM, LIME, None),
+    ("rect", POST, LIME, None),
     # Rope from the arm and an open noose.
-    draw.rectangle((700, 330, 736, 560), fill=ROPE + (255,))
-    draw.ellipse((628, 540, 808, 760), outline=ROPE + (255,), width=40)
+    ("rect", (700, 330, 736, 560), ROPE, None),
+    ("ellipse-outline", (628, 540, 808, 760), ROPE, 40),
+)
+ICON_RADIUS = 180
+
+
+def draw_icon(size):
+    image = Image.new("RGBA", (ICON_CANVAS, ICON_CANVAS), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    for kind, box, colour, width in ICON_SHAPES:
+        fill = colour + (255,)
+        if kind == "rounded":
+            draw.rounded_rectangle(box, radius=ICON_RADIUS, fill=fill)
+        elif kind == "rounded-outline":
+            draw.rounded_rectangle(box, radius=ICON_RADIUS, outline=fill, width=width)
+        elif kind == "rect":
+            draw.rectangle(box, fill=fill)
+        else:
+            draw.ellipse(box, outline=fill, width=width)
     return image.resize((size, size), Image.LANCZOS)
 
 
+def icon_svg():
+    """The same icon as SVG. PIL draws an outline inside its box, SVG centres a
+    stroke on its path, hence the inset by half the width."""
+    def hex_colour(c):
+        return "#%02x%02x%02x" % c
+
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             f'<svg xmlns="http://www.w3.org/2000/svg" width="{ICON_CANVAS}" height="{ICON_CANVAS}" '
+             f'viewBox="0 0 {ICON_CANVAS} {ICON_CANVAS}">']
+    for kind, (x0, y0, x1, y1), colour, width in ICON_SHAPES:
+        w, h = x1 - x0 + 1, y1 - y0 + 1
+        c = hex_colour(colour)
+        if kind == "rounded":
+            lines.append(f'  <rect x="{x0}" y="{y0}" width="{w}" height="{h}" rx="{ICON_RADIUS}" fill="{c}"/>')
+        elif kind == "rounded-outline":
+            i = width / 2
+            lines.append(f'  <rect x="{x0 + i:g}" y="{y0 + i:g}" width="{w - width:g}" height="{h - width:g}" '
+                         f'rx="{ICON_RADIUS - i:g}" fill="none" stroke="{c}" stroke-width="{width}"/>')
+        elif kind == "rect":
+            lines.append(f'  <rect x="{x0}" y="{y0}" width="{w}" height="{h}" fill="{c}"/>')
+        else:
+            lines.append(f'  <ellipse cx="{x0 + w / 2:g}" cy="{y0 + h / 2:g}" rx="{(w - width) / 2:g}" '
+                         f'ry="{(h - width) / 2:g}" fill="none" stroke="{c}" stroke-width="{width}"/>')
+    lines.append("</svg>")
+    return "\n".join(lines) + "\n"
+
+
 def main(argv):
-    if len(argv) != 2:
+    if len(argv) not in (2, 3):
         sys.stderr.write(__doc__)
         return 64
     datadir = argv[1]
@@ -112,6 +157,9 @@ def main(argv):
     draw_logo(os.path.join(datadir, "logo.gif"))
     for size in ICON_SIZES:
         draw_icon(size).save(os.path.join(icondir, f"brinmor-{size}.png"), optimize=True)
+    if len(argv) == 3:
+        with open(argv[2], "w", encoding="utf-8") as svg:
+            svg.write(icon_svg())
     return 0
 
 

@@ -6,7 +6,10 @@ entries "question|answer"; blank lines and lines starting with "#" are skipped.
 The output is Windows-1251 with CR LF: headers stay plain, every entry line is
 scrambled byte by byte with the game's key. The script refuses an entry that the
 game would pass over or that the player could not win, so a bad edit fails here
-and not in the middle of a game.
+and not in the middle of a game; it also refuses a question that gives its
+answer away (the answer, its stem, or a word starting with the answer's first
+five letters) and a section that uses one opening or question kind more than
+twice.
 
 Usage: /usr/bin/python3 tools/questions/build_faq.py [--check] [SOURCE] [OUTPUT]
 With --check nothing is written; the exit status tells whether OUTPUT is what
@@ -20,12 +23,19 @@ import sys
 KEY = 0x0E  # kScrambleKey in src/support/Zt_tools.h
 SECTIONS = 15
 MIN_ENTRIES = 24
+MAX_TEMPLATE = 2  # a section draws for a long time: no opening more often than this
+PREFIX = 5  # a question word sharing this many first letters with the answer gives it away
 MAX_QUESTION = 120  # the question box shows about five lines of 25 letters
 MIN_ANSWER, MAX_ANSWER = 3, 15  # the masked word must fit its label
 LETTERS = set("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ")
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 HEADER = re.compile(r"^\[(\d+)\]$")
+WORD = re.compile(r"[А-ЯЁа-яё]+")
+# Folds the forms of an opening word: "Самый", "Самая", "Самое" are one opening.
+ENDING = re.compile(r"(ого|его|ому|ему|ыми|ими|ый|ий|ой|ая|яя|ое|ее|ые|ие|ую|юю|ым|им|ом|ем|[аяыиуюео])$")
+# Question kinds that read alike wherever the word stands ("..., автор «...»").
+KEYWORDS = ("автор", "столиц", "единиц")
 
 
 def problems(question, answer):
@@ -40,10 +50,18 @@ def problems(question, answer):
         found.append(f"answer length {len(word)}")
     if not set(word) <= LETTERS:
         found.append("answer holds a character that is not a Russian letter")
-    if word in question.upper():
+    # Е and Ё are two keys, but a reader takes one for the other.
+    plain = word.replace("Ё", "Е")
+    folded = question.upper().replace("Ё", "Е")
+    if plain in folded:
         found.append("answer is given away by the question")
-    elif word[: max(4, len(word) - 2)] in question.upper().replace("Ё", "Е"):
+    elif plain[: max(4, len(plain) - 2)] in folded:
         found.append("the question holds the answer's stem")
+    else:
+        for other in WORD.findall(folded):
+            if len(plain) >= PREFIX and other[:PREFIX] == plain[:PREFIX]:
+                found.append(f"'{other}' in the question starts like the answer")
+                break
     if "из этих" in question + answer:
         found.append("the game skips entries that say 'из этих'")
     try:
@@ -82,6 +100,17 @@ def read_source(path):
     return sections, errors
 
 
+def templates(question):
+    """The openings and question kinds an entry uses; a section repeats none of them often."""
+    words = [w.lower().replace("ё", "е") for w in WORD.findall(question)]
+    if not words:
+        return set()
+    first = words[0]
+    kinds = {ENDING.sub("", first) if len(first) > 3 else first}
+    kinds |= {k for k in KEYWORDS for w in words if w.startswith(k)}
+    return kinds
+
+
 def check_whole(sections):
     errors = []
     seen_questions = {}
@@ -90,6 +119,14 @@ def check_whole(sections):
         entries = sections.get(s, [])
         if len(entries) < MIN_ENTRIES:
             errors.append(f"section [{s}] has {len(entries)} entries, wants {MIN_ENTRIES}")
+        uses = {}
+        for question, answer, number in entries:
+            for kind in templates(question):
+                uses.setdefault(kind, []).append(number)
+        for kind, numbers in sorted(uses.items()):
+            if len(numbers) > MAX_TEMPLATE:
+                lines = ", ".join(map(str, numbers))
+                errors.append(f"section [{s}] uses '{kind}...' {len(numbers)} times (lines {lines})")
         for question, answer, number in entries:
             for seen, key in ((seen_questions, question), (seen_answers, answer.upper())):
                 if key in seen:

@@ -70,8 +70,12 @@ sox -m "$work/click_noise.wav" "$work/click_tick.wav" "${FORMAT[@]}" "$work/clic
 # A click comes with every letter: keep it as loud as the speech, not louder.
 sox "$work/click_1.wav" "${FORMAT[@]}" "$out/click_1.wav" gain -n -9
 
-# Spoken moments.
-speak Prelestn 170 55 "Прелестно!"
+# Spoken moments. The texts are written for the voice, not for the eye: espeak
+# reads a lone "ж" as the letter's name, says the "т" of "прелестно", stresses
+# "захо́дите" and gives "по" and "с" their own stress, so a few words are spelt
+# as they sound or given as phonemes in [[...]]. Check a line with
+# `espeak-ng -v ru -q --ipa "TEXT"` before changing it.
+speak Prelestn 170 55 "Прелесно!"
 finish Prelestn
 
 speak net 190 40 "Нет!"
@@ -86,22 +90,22 @@ finish Slovo
 speak Zhevat 165 45 "Не жуй, думай!"
 finish Zhevat
 
-speak Meste 165 50 "Ну-ка, вместе посмотрим."
+speak Meste 165 50 "Нука, вместе посмотрим."
 finish Meste
 
-speak Chto 160 50 "Что ж, проверим!"
+speak Chto 160 50 "Штож, проверим!"
 finish Chto
 
-speak Bog 160 50 "С богом! Начали!"
+speak Bog 160 50 "Сбогом! Начали!"
 finish Bog
 
 speak kto-tam 165 50 "Кто там? Назовитесь!"
 finish kto-tam
 
-speak zahodi 175 55 "Заходите ещё!"
+speak zahodi 175 55 "[[zVxVd;'it;i]] ещё!"  # «Заходи́те ещё!»
 finish zahodi
 
-speak Oshibkoy 180 45 "Ошибкой? Ну, пока."
+speak Oshibkoy 180 45 "[[pVVS'ypk;i]]? Ну, пока!"  # «По ошибке? Ну, пока!»
 finish Oshibkoy
 
 # Win: a rising major arpeggio, then the voice.

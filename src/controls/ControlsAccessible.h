@@ -1,0 +1,16 @@
+#pragma once
+
+// What assistive technology (a screen reader, through Qt's accessibility
+// bridge) learns about the custom-painted controls:
+//   TGradBtn        a button named by its caption (accelerator marks removed),
+//                   pressed while held, with a press action that clicks it;
+//   TRxGIFAnimator  a picture named by its accessible name or hint, with a
+//                   press action when something listens to its clicks;
+//   TZtTitle        static text: its accessible name, the titles as description.
+// Captions and titles are read at the moment of asking, so they are never stale.
+namespace controls {
+
+// Installs the interface factory once; the controls' constructors call it.
+void InstallAccessibility();
+
+}  // namespace controls

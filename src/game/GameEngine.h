@@ -1,0 +1,97 @@
+#pragma once
+
+#include "GameState.h"
+#include "InputQueue.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class IGameView;
+
+// One game of hangman after another: the state of the game in play, the start
+// of a game with its word drawn from a dictionary or the question file, the
+// letter tries and the naming of the word with their points, sounds and
+// pictures, and the end of the game with the best-players entry. It shows
+// everything through its view, in the order the player must see and hear it.
+//
+// Input goes through one line (InputQueue): a try, a guess or a new game that
+// comes while another runs waits for it, and a try or a guess is made only while
+// the game it was meant for is still on; after that game it is dropped. So one
+// game ends once, enters the best players at most once, and never counts a
+// thirteenth miss.
+class GameEngine {
+public:
+    // The input key of "Знаю слово!"; the letter buttons use their tags 1 … 33.
+    static constexpr int kWordKey = 0;
+
+    explicit GameEngine(IGameView& view);
+    GameEngine(const GameEngine&) = delete;
+    GameEngine& operator=(const GameEngine&) = delete;
+
+    TGameState& Game() { return FGame; }
+    const TGameState& Game() const { return FGame; }
+    // True from the start of a game until its end (or the next start).
+    bool GameOn() const { return FGameOn; }
+
+    // ---- Input, run in the order it arrives
+    // A button's input has arrived; its handler's action takes this place.
+    InputQueue::Arrival Arrive(int key);
+    // A new game of the classic trainer, or of the quiz (which loads the
+    // question file first), or of the mode of the last game.
+    void NewClassicGame();
+    void NewQuizGame();
+    void Start();
+    // The letter of the button with that tag is tried.
+    void TryLetter(int tag);
+    // "Знаю слово!": the player names the word.
+    void NameWord();
+
+    // ---- Run at once
+    void Timer1Timer();
+    void GameOver(bool Won);
+    // Back to the idle screen, the game thrown away.
+    void GameClear();
+    // Plays "kto-tam", asks the player's name and enters the game in play.
+    void Mastermen();
+    // The window is closing: nothing waiting runs, nothing new is taken, and a
+    // game being ended asks nothing more.
+    void Close();
+
+    // The dictionary or question file loaded last, and the entry lines of the
+    // quiz section drawn from last (as stored).
+    const std::vector<std::string>& FaqGlobal() const { return FFaqGlobal; }
+    const std::vector<std::string>& FaqStr() const { return FFaqStr; }
+
+private:
+    struct QuizPlace;
+
+    void startGame(std::uint64_t gameId);
+    void tryLetter(int tag);
+    void nameWord();
+    bool aimedHere(std::uint64_t aim) const;
+    std::uint64_t requestStart();
+    void runStart(std::uint64_t request, bool loadQuestions);
+
+    // Word sources (GameWords.cpp)
+    void SetClassik();
+    void SetGame();
+    std::string LoadFaq1();
+    QuizPlace currentQuizPlace() const;
+    bool sectionPlayable(std::int32_t level, std::int32_t section) const;
+    bool settleOnPlayableSection(const QuizPlace& place);
+    template <typename Write>
+    void storePlace(Write write);
+
+    IGameView& FView;
+    TGameState FGame;
+    InputQueue FInput;
+    std::vector<std::string> FFaqGlobal;
+    std::vector<std::string> FFaqStr;
+    bool FGameOn = false;
+    bool FClosed = false;
+    bool FStoreFaultTold = false;  // a counter that could not be stored, told once a game
+    std::uint64_t FGameId = 0;     // the game on screen, or the last one
+    std::uint64_t FAimedGame = 0;  // the game new input is meant for: the last one asked for
+    std::uint64_t FLastRequest = 0;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "TColor.h"
+
+#include <string>
+
+// What the game engine asks of the window that shows the game. Texts are
+// Windows-1251. Calls that block (sounds played to their end, the silent pause,
+// prompts and boxes) return only when they are over.
+class IGameView {
+public:
+    virtual ~IGameView() = default;
+
+    // The idle screen between games: settings menus enabled, game timer off,
+    // status text empty, game controls hidden, the titles shown.
+    virtual void ShowIdleScreen() = 0;
+    // The first steps to the game screen: settings menus disabled, game timer
+    // on, the masked word and the logo in their game places.
+    virtual void PrepareGameScreen() = 0;
+    // The masked word and the keyboard shown, the titles hidden; in a quiz game
+    // the question too, when the cheat sheet is ticked.
+    virtual void ShowGameScreen(bool quizGame) = 0;
+    virtual void SetQuestion(const std::string& question) = 0;
+
+    // The keyboard: captions from the English or the Russian table; the colours
+    // of the button of that tag, redrawn at once, giving its caption (empty when
+    // no button carries the tag).
+    virtual void Btn(bool English) = 0;
+    virtual std::string BtnColor(int Tag, TColor BeginColor, TColor EndColor) = 0;
+
+    virtual void SetMaskText(const std::string& text) = 0;
+    virtual void SetStatusText(const std::string& text) = 0;
+    // Paints what has changed before the next blocking call.
+    virtual void RedrawNow() = 0;
+    // Hangman picture 1 … 12; 0 hides it.
+    virtual void ViewJpeg(int Stage) = 0;
+    // Plays the named sound when the sound is on, to its end when Synchronous;
+    // when nothing is played and WaitIfSilent, pauses two seconds instead.
+    virtual void Wave(const std::string& Name, bool WaitIfSilent, bool Synchronous) = 0;
+
+    // The transient message window, white text on windowColor.
+    virtual void ShowMessage(const std::string& caption, const std::string& text, TColor windowColor) = 0;
+    virtual void CloseMessage() = 0;
+    // A fault the game found itself, in an error box.
+    virtual void ShowError(const std::string& text) = 0;
+
+    // The prompts: text starts as given and holds what was typed on OK; Cancel
+    // leaves it as it was.
+    virtual void AskWord(std::string& text) = 0;
+    virtual void AskName(std::string& name) = 0;
+    // Enters a won game into the best-players table of its mode and shows the table.
+    virtual void ShowBestPlayers(bool classicGame, const std::string& playerName, const std::string& resultText) = 0;
+};

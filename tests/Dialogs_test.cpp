@@ -1,0 +1,211 @@
+// The standard boxes and window captions on a real X server: each run of this
+// executable starts a private Xvfb and runs Qt on it, because only the X
+// server shows what a window manager would put in the title bar.
+#include "Cp1251.h"
+#include "Services.h"
+#include "WindowTitle.h"
+#include "Zt_tools.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Starts before the shared main makes the application and stops after it is gone.
+class PrivateXServer {
+public:
+    PrivateXServer()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        FPid = fork();
+        if (FPid == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (FPid > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (number.empty())
+            return;
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        FRunning = true;
+    }
+    ~PrivateXServer()
+    {
+        if (FPid > 0) {
+            kill(FPid, SIGTERM);
+            waitpid(FPid, nullptr, 0);
+        }
+    }
+    bool Running() const { return FRunning; }
+
+private:
+    pid_t FPid = -1;
+    bool FRunning = false;
+};
+
+const PrivateXServer kServer;
+
+xcb_connection_t* Connection()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// A text property of the window as the X server holds it.
+std::string Property(const QWidget& w, const char* name)
+{
+    xcb_connection_t* c = Connection();
+    const auto atomReply = std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)>(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr),
+        &std::free);
+    const auto id = xcb_window_t(w.windowHandle()->winId());
+    const auto reply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, id, atomReply->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                               nullptr),
+        &std::free);
+    if (!reply)
+        return "?";
+    const auto* value = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    return std::string(value, std::size_t(xcb_get_property_value_length(reply.get())));
+}
+
+std::string Title(const QWidget& w)
+{
+    return Property(w, "_NET_WM_NAME") + "|" + Property(w, "WM_NAME");
+}
+
+QWidget* MessageWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("EFD_Msg"))
+            return w;
+    return nullptr;
+}
+
+class Dialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kServer.Running()) << "Xvfb could not be started";
+        ASSERT_NE(Connection(), nullptr);
+    }
+};
+
+}  // namespace
+
+TEST_F(Dialogs, EmptyCaptionLeavesTheTitleEmptyAcrossShowsAndChanges)
+{
+    QWidget w;
+    w.resize(100, 50);
+    platform::SetWindowCaption(w, QString());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(Title(w), "|");
+
+    platform::SetWindowCaption(w, QStringLiteral("Тарквиль"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Property(w, "_NET_WM_NAME"), "Тарквиль");
+
+    platform::SetWindowCaption(w, QString());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Title(w), "|");
+    w.hide();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(Title(w), "|");
+}
+
+TEST_F(Dialogs, WinMessageWindowHasAnEmptyTitle)
+{
+    ShowMsgWindow("", "Игра окончена, Вы выиграли!"_cp, clRed, clWhite);
+    ASSERT_NE(MessageWindow(), nullptr);
+    EXPECT_EQ(Title(*MessageWindow()), "|");
+    CloseMsgWindow();
+
+    ShowMsgWindow("Тарквиль"_cp, "Игра окончена, Вы проиграли!"_cp, clBlack, clWhite);
+    ASSERT_NE(MessageWindow(), nullptr);
+    EXPECT_EQ(Property(*MessageWindow(), "_NET_WM_NAME"), "Тарквиль");
+    CloseMsgWindow();
+}
+
+// The word box: no title, Russian buttons, the desktop's look rather than the
+// game window's colours and font.
+TEST_F(Dialogs, InputBoxWithoutCaption)
+{
+    QWidget game;
+    QPalette colours = game.palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    game.setPalette(colours);
+    game.setFont(QFont(QStringLiteral("Liberation Mono"), 30));
+    game.show();
+    QApplication::setActiveWindow(&game);
+
+    std::string title, ok, cancel;
+    QColor background;
+    QFont font;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        QCoreApplication::processEvents();
+        title = Title(*box);
+        const auto* buttons = box->findChild<QDialogButtonBox*>();
+        ok = buttons->button(QDialogButtonBox::Ok)->text().toStdString();
+        cancel = buttons->button(QDialogButtonBox::Cancel)->text().toStdString();
+        background = box->palette().color(QPalette::Window);
+        font = box->font();
+        static_cast<QDialog*>(box)->reject();
+    });
+    std::string value = "*****";
+    EXPECT_FALSE(platform::Dialogs().inputBox("", "Говори если знаешь!"_cp, value, 15));
+    EXPECT_EQ(title, "|");
+    EXPECT_EQ(ok, "OK");  // Qt's Russian keeps the Latin "OK", as Russian desktops do
+    EXPECT_EQ(cancel, "Отмена");
+    EXPECT_EQ(background, QApplication::palette().color(QPalette::Window));
+    EXPECT_EQ(font, QApplication::font());
+    EXPECT_EQ(value, "*****");
+}
+
+TEST_F(Dialogs, MessageBoxKeepsItsCaption)
+{
+    std::string title;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        QCoreApplication::processEvents();
+        title = Property(*box, "_NET_WM_NAME");
+        static_cast<QDialog*>(box)->accept();
+    });
+    platform::Dialogs().messageBox("Текст"_cp, "Информация"_cp, platform::MsgIcon::Information);
+    EXPECT_EQ(title, "Информация");
+}

@@ -1,0 +1,427 @@
+// The game engine without a window: whole games in the order the player sees
+// and hears them, and input that arrives while other input is handled.
+#include "GameEngine.h"
+
+#include "Cp1251.h"
+#include "Errors.h"
+#include "FakeGameView.h"
+#include "Paths.h"
+#include "Preferences.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+std::string cp(const char* utf8)
+{
+    return operator""_cp(utf8, std::strlen(utf8));
+}
+
+class Engine : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    FakeGameView view;
+    GameEngine engine{view};
+
+    void SetUp() override
+    {
+        QFile::remove(platform::FromCp1251(platform::ConfigDir() + "registry.reg"));
+        platform::SetProgramDirForTesting(platform::ToCp1251(dir.path()) + "/");
+        engine.Game().PlayerName = cp("Вася");
+    }
+
+    void TearDown() override { platform::SetProgramDirForTesting(std::string()); }
+
+    void writeFile(const std::string& name, const std::string& bytes)
+    {
+        const QString path = dir.filePath(QString::fromStdString(name));
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes.data(), qint64(bytes.size()));
+    }
+
+    // A classic game of that one word (a dictionary of one line); the journal
+    // starts after it.
+    void play(const char* utf8Word, int category = 7)
+    {
+        writeFile("DIC/" + std::to_string(category) + ".dic", cp(utf8Word) + "\r\n");
+        prefs::SetCategory(category);
+        engine.NewClassicGame();
+        ASSERT_TRUE(engine.GameOn());
+        ASSERT_EQ(engine.Game().HiddenWord, platform::UpperCase(cp(utf8Word)));
+        view.journal.clear();
+    }
+
+    int tag(const char* utf8Letter) const { return view.tagOf(cp(utf8Letter)[0]); }
+
+    void tap(const char* utf8Letters)
+    {
+        for (char letter : cp(utf8Letters))
+            engine.TryLetter(view.tagOf(platform::UpperChar(letter)));
+    }
+
+    Events seen() const { return view.without({"redraw", "mask", "tried"}); }
+    static std::string status(const char* utf8) { return "status:" + cp(utf8); }
+    static std::string sound(const char* name) { return std::string("sound:") + name; }
+};
+
+TEST_F(Engine, StartBringsUpTheGameScreenAndSaysBog)
+{
+    writeFile("DIC/7.dic", "kot\r\n");
+    engine.NewClassicGame();
+    Events expected = {"idle", "prepare"};
+    expected.insert(expected.end(), 33, "red");
+    expected.insert(expected.end(), {status("  Не дай себя повесить!"), "keys:ru", "mask:***", "game screen", sound("Bog")});
+    EXPECT_EQ(view.journal, expected);
+    EXPECT_EQ(engine.Game().Mask, "***");
+    EXPECT_TRUE(engine.GameOn());
+    EXPECT_TRUE(engine.Game().ClassicMode);
+}
+
+TEST_F(Engine, WonLetterByLetter)
+{
+    play("кошка");
+    tap("КОША");
+    const Events expected = {
+        sound("click_1"), "status:", status("  Есть такая буква ! К"), sound("Prelestn"),
+        sound("click_1"), "status:", status("  Есть такая буква ! О"), sound("Prelestn"),
+        sound("click_1"), "status:", status("  Есть такая буква ! Ш"), sound("Prelestn"),
+        status("Поощрение: премия 100 баллов!"), sound("Slovo"),
+        sound("click_1"), "status:", status("  Есть такая буква ! А"), sound("Prelestn"),
+        "message:" + cp("Игра окончена, Вы выиграли!"), sound("Povezlo"), "message closed",
+        sound("kto-tam"), "name:" + cp("Вася"), "best players:" + cp("Вася") + " 014000", "idle",
+    };
+    EXPECT_EQ(seen(), expected);
+    EXPECT_EQ(engine.Game().Score, 4 * 10 + 100);
+    EXPECT_EQ(view.mask, cp("КОШКА"));
+    EXPECT_FALSE(engine.GameOn());
+}
+
+TEST_F(Engine, TheRunBonusOfTheLastLetterComesBeforeTheWin)
+{
+    play("кот");
+    tap("КОТ");
+    const Events tail(view.journal.end() - 13, view.journal.end() - 1);
+    const Events expected = {
+        status("  Есть такая буква ! Т"), sound("Prelestn"), status("Поощрение: премия 100 баллов!"), sound("Slovo"),
+        "mask:" + cp("КОТ"), "redraw", "message:" + cp("Игра окончена, Вы выиграли!"), sound("Povezlo"),
+        "message closed", sound("kto-tam"), "name:" + cp("Вася"), "best players:" + cp("Вася") + " 013000",
+    };
+    EXPECT_EQ(tail, expected);
+    EXPECT_EQ(view.journal.back(), "idle");
+}
+
+TEST_F(Engine, WonByNamingTheWord)
+{
+    play("перекрёсток");
+    tap("К");
+    view.journal.clear();
+    view.typedWords.push_back(cp("перекресток"));  // Е for Ё
+    engine.NameWord();
+    const Events expected = {
+        sound("Meste"), "word:" + cp("****К*****К"), sound("Chto"), sound("Opiat"),
+        status("Слово названо правильно: премия 225 баллов!"), "message:" + cp("Игра окончена, Вы выиграли!"),
+        sound("Povezlo"), "message closed", sound("kto-tam"), "name:" + cp("Вася"),
+        "best players:" + cp("Вася") + " 023500", "idle",
+    };
+    EXPECT_EQ(seen(), expected);
+    EXPECT_EQ(engine.Game().Score, 10 + 225);
+}
+
+TEST_F(Engine, LostByANameThatIsWrongOrCancelled)
+{
+    for (const std::string& typed : {cp(" кошка"), FakeGameView::kCancel, cp("К**К*")}) {
+        play("кошка");
+        tap("БК");
+        view.journal.clear();
+        view.typedWords.push_back(typed);
+        engine.NameWord();
+        const Events expected = {
+            sound("Meste"), "word:" + cp("К**К*"), sound("Chto"), "picture:12",
+            status("Слово названо не правильно!: Вы повешены! Слово: КОШКА"), "redraw",
+            "message:" + cp("Игра окончена, Вы проиграли! Слово: КОШКА"), sound("Bublgum"), "message closed", "idle",
+        };
+        EXPECT_EQ(view.journal, expected) << typed;
+        EXPECT_EQ(engine.Game().Score, 0);
+        EXPECT_EQ(engine.Game().MissCount, 1) << "the count stays; only the picture shows 12";
+        EXPECT_FALSE(engine.GameOn());
+    }
+}
+
+TEST_F(Engine, AMissShowsThePictureThenSaysNetThenTheText)
+{
+    play("кошка");
+    tap("Б");
+    const Events expected = {
+        sound("click_1"), "tried:" + cp("Б"), "status:", "picture:1", "redraw", sound("net"),
+        status("  Нет буквы Б в этом слове!"),
+    };
+    EXPECT_EQ(view.journal, expected);
+    EXPECT_TRUE(view.tried[1]);
+}
+
+TEST_F(Engine, LostByTwelveMissesWithThePenaltyAfterTheLoss)
+{
+    play("кошка");
+    tap("БВГДЕЁЖЗИЙЛ");
+    EXPECT_EQ(engine.Game().MissCount, 11);
+    EXPECT_EQ(engine.Game().Score, -30);
+    view.journal.clear();
+    tap("М");
+    const Events expected = {
+        sound("click_1"), "status:", "picture:12", sound("net"), status("  Нет буквы М в этом слове!"),
+        "message:" + cp("Игра окончена, Вы проиграли! Слово: КОШКА"), sound("Bublgum"), "message closed",
+        "idle", status("Штраф: 10 баллов!"), sound("Zhevat"),
+    };
+    EXPECT_EQ(seen(), expected);
+    EXPECT_EQ(engine.Game().Score, -40);
+    EXPECT_FALSE(engine.GameOn());
+}
+
+TEST_F(Engine, ThreeHitsTakeAPictureElementAwayOrGiveAPremium)
+{
+    play("кошка");
+    tap("БВКО");
+    view.journal.clear();
+    tap("Ш");
+    const Events expected = {
+        sound("click_1"), "status:", status("  Есть такая буква ! Ш"), sound("Prelestn"),
+        status("Поощрение: убираем элемент тарквиля!"), sound("Opiat"), "picture:1",
+    };
+    EXPECT_EQ(seen(), expected);
+    EXPECT_EQ(engine.Game().MissCount, 1);
+
+    play("колокола");
+    tap("БКОЛ");
+    EXPECT_EQ(engine.Game().MissCount, 0);
+    EXPECT_EQ(view.journal.back(), "picture:0") << "a bonus after one miss hides the picture";
+}
+
+TEST_F(Engine, RepeatedLettersScoreAndMissAgain)
+{
+    play("кошка");
+    tap("ККББ");
+    EXPECT_EQ(engine.Game().Score, 20);
+    EXPECT_EQ(engine.Game().MissCount, 2);
+    EXPECT_EQ(engine.Game().Mask, cp("К**К*"));
+}
+
+TEST_F(Engine, TheEnglishCategoryPlaysOnTheEnglishKeys)
+{
+    play("cat", 99);
+    EXPECT_TRUE(view.english);
+    tap("C");
+    EXPECT_EQ(engine.Game().Mask, "C**");
+    engine.TryLetter(31);  // a blank key
+    EXPECT_EQ(engine.Game().MissCount, 1);
+    EXPECT_EQ(view.status, cp("  Нет буквы   в этом слове!"));
+    play("кот", 7);
+    EXPECT_FALSE(view.english);
+}
+
+TEST_F(Engine, StartDuringAGameThrowsItAway)
+{
+    play("кошка");
+    tap("КБ");
+    engine.Timer1Timer();
+    view.journal.clear();
+    engine.NewClassicGame();
+    EXPECT_EQ(view.without({"redraw", "status", "red", "mask", "keys", "idle", "prepare", "game screen"}),
+              (Events{sound("Bog")}));
+    EXPECT_EQ(engine.Game().Score, 0);
+    EXPECT_EQ(engine.Game().MissCount, 0);
+    EXPECT_EQ(engine.Game().ElapsedSeconds, 0);
+    EXPECT_EQ(engine.Game().Mask, "*****");
+    EXPECT_TRUE(engine.GameOn());
+}
+
+TEST_F(Engine, NoWordStartsNoGame)
+{
+    writeFile("DIC/7.dic", "\r\n");
+    engine.NewClassicGame();
+    EXPECT_TRUE(engine.Game().HiddenWord.empty());
+    EXPECT_FALSE(engine.GameOn());
+    EXPECT_EQ(view.count("error:"), 1);
+    EXPECT_EQ(view.count("sound:"), 0);
+    EXPECT_EQ(view.journal.back(), "idle");
+}
+
+TEST_F(Engine, TheTimerCountsUntilTheIdleScreen)
+{
+    play("кошка");
+    engine.Timer1Timer();
+    engine.Timer1Timer();
+    EXPECT_EQ(engine.Game().ElapsedSeconds, 2);
+    engine.GameClear();
+    EXPECT_EQ(engine.Game().ElapsedSeconds, 0);
+    EXPECT_FALSE(engine.GameOn());
+}
+
+// ---- Input arriving while other input is handled
+
+// "ккот" typed on КОТ, the last three while the first К is heard: they wait
+// and are tried in order, the game is won once, and a letter after the win
+// reaches nothing.
+TEST_F(Engine, LettersTypedDuringATryWaitAndDieWithTheirGame)
+{
+    play("кот");
+    bool typed = false;
+    view.during = [&](const std::string& entry) {
+        if (entry == sound("click_1") && !typed) {
+            typed = true;
+            tap("кот");
+        }
+    };
+    tap("к");
+    Events tried;
+    for (const std::string& entry : view.journal)
+        if (entry.rfind("tried:", 0) == 0)
+            tried.push_back(entry.substr(6));
+    EXPECT_EQ(tried, (Events{cp("К"), cp("К"), cp("О"), cp("Т")}));
+    EXPECT_EQ(view.count("message:"), 1);
+    EXPECT_EQ(view.count("name:"), 1);
+    EXPECT_EQ(view.bestEntries, 1);
+    EXPECT_EQ(engine.Game().Score, 4 * 10 + 100);
+    EXPECT_EQ(view.journal.back(), "idle");
+
+    view.journal.clear();
+    view.during = nullptr;
+    tap("т");
+    EXPECT_TRUE(view.journal.empty()) << "nothing reaches the idle screen";
+}
+
+// 66 letters hammered during the first try: the twelfth miss ends the game and
+// nothing after it is tried.
+TEST_F(Engine, HammeredLettersStopAtTheTwelfthMiss)
+{
+    play("кот");
+    const std::string misses = cp("БВГДЕЁЖЗИЙЛМНПРСУФХЦЧШЩЪЫЬЭЮЯ");
+    bool hammered = false;
+    view.during = [&](const std::string& entry) {
+        if (entry == sound("click_1") && !hammered) {
+            hammered = true;
+            for (int i = 0; i < 65; ++i)
+                engine.TryLetter(view.tagOf(misses[std::size_t(i) % misses.size()]));
+        }
+    };
+    engine.TryLetter(tag("Б"));
+    EXPECT_EQ(view.count("sound:click_1"), 12);
+    EXPECT_EQ(view.count("message:"), 1);
+    EXPECT_EQ(view.count("sound:Bublgum"), 1);
+    EXPECT_EQ(view.count("picture:"), 12);
+    EXPECT_EQ(view.journal[view.journal.size() - 3], "idle");  // then the penalty of the twelfth miss
+    EXPECT_EQ(engine.Game().MissCount, 12);
+    EXPECT_EQ(view.count("best players"), 0);
+}
+
+// A click lets the window handle what is pending before its handler runs, so
+// the handler of a letter typed later runs first; each arrival keeps its place.
+TEST_F(Engine, NestedArrivalsAreTriedInTheOrderTheyCameIn)
+{
+    play("кошка");
+    {
+        InputQueue::Arrival first = engine.Arrive(tag("Б"));
+        {
+            InputQueue::Arrival second = engine.Arrive(tag("К"));
+            {
+                InputQueue::Arrival third = engine.Arrive(tag("О"));
+                engine.TryLetter(tag("О"));
+                third.Leave();
+            }
+            engine.TryLetter(tag("К"));
+            second.Leave();
+        }
+        EXPECT_TRUE(view.journal.empty()) << "nothing runs before the first arrival";
+        engine.TryLetter(tag("Б"));
+        first.Leave();
+    }
+    EXPECT_EQ(view.without({"sound", "status", "redraw", "picture", "mask"}),
+              (Events{"tried:" + cp("Б"), "tried:" + cp("К"), "tried:" + cp("О")}));
+    EXPECT_EQ(engine.Game().Mask, cp("КО*К*"));
+}
+
+// F2 between two typed letters: the first is tried on the old game, the
+// second on the new one.
+TEST_F(Engine, ANewGameTakesItsPlaceInTheLine)
+{
+    play("кошка");
+    {
+        InputQueue::Arrival first = engine.Arrive(tag("К"));
+        engine.NewClassicGame();
+        InputQueue::Arrival second = engine.Arrive(tag("А"));
+        engine.TryLetter(tag("А"));
+        second.Leave();
+        EXPECT_EQ(view.count("sound:Bog"), 0) << "the new game waits for the letter before it";
+        engine.TryLetter(tag("К"));
+        first.Leave();
+    }
+    EXPECT_EQ(view.count("sound:Bog"), 1);
+    EXPECT_EQ(engine.Game().Mask, cp("****А"));
+    EXPECT_EQ(engine.Game().Score, 10);
+}
+
+// An arrival that ends in no click (released off the button) holds nothing up.
+TEST_F(Engine, AnArrivalWithoutAClickIsLeftOut)
+{
+    play("кошка");
+    {
+        InputQueue::Arrival outer = engine.Arrive(tag("Б"));
+        engine.TryLetter(tag("К"));  // a click without an arrival of its own waits behind it
+        EXPECT_TRUE(view.journal.empty());
+        outer.Leave();
+    }
+    EXPECT_EQ(engine.Game().Mask, cp("К**К*"));
+    EXPECT_EQ(engine.Game().MissCount, 0);
+}
+
+TEST_F(Engine, AFailedQuizStartLeavesTheGameInPlay)
+{
+    play("кошка");
+    EXPECT_THROW(engine.NewQuizGame(), platform::Error);
+    EXPECT_TRUE(engine.Game().ClassicMode);
+    EXPECT_TRUE(engine.GameOn());
+    tap("К");
+    EXPECT_EQ(engine.Game().Mask, cp("К**К*"));
+}
+
+// ---- Closing the window
+
+TEST_F(Engine, ClosingDuringTheWinMessageStillEntersTheGameButAsksNothing)
+{
+    play("кот");
+    view.during = [&](const std::string& entry) {
+        if (entry.rfind("message:", 0) == 0)
+            engine.Close();
+    };
+    tap("КОТ");
+    const Events tail(view.journal.end() - 4, view.journal.end());
+    EXPECT_EQ(tail, (Events{"message:" + cp("Игра окончена, Вы выиграли!"), "message closed",
+                            "best players:" + cp("Вася") + " 013000", "idle"}));
+    view.journal.clear();
+    engine.NewClassicGame();
+    tap("К");
+    EXPECT_TRUE(view.journal.empty()) << "a closed window takes no more input";
+}
+
+TEST_F(Engine, ClosingDuringTheWordPromptEndsTheTryThere)
+{
+    play("кот");
+    view.during = [&](const std::string& entry) {
+        if (entry.rfind("word:", 0) == 0)
+            engine.Close();
+    };
+    engine.NameWord();
+    EXPECT_EQ(view.journal, (Events{sound("Meste"), "word:***"}));
+    EXPECT_EQ(engine.Game().Score, 0);
+}
+
+}  // namespace

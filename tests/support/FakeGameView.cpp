@@ -1,0 +1,158 @@
+#include "FakeGameView.h"
+
+#include "Cp1251.h"
+
+#include <algorithm>
+
+namespace {
+
+const std::string& captions(bool english)
+{
+    static const std::string russian = "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"_cp;
+    static const std::string latin = "ABCDEFGHIJKLMNOPQRSTUVWXYZ       ";
+    return english ? latin : russian;
+}
+
+}  // namespace
+
+int FakeGameView::tagOf(char caption) const
+{
+    const std::size_t at = captions(english).find(caption);
+    return at == std::string::npos ? 0 : int(at) + 1;
+}
+
+void FakeGameView::note(const std::string& entry)
+{
+    journal.push_back(entry);
+    if (during)
+        during(entry);
+}
+
+void FakeGameView::ShowIdleScreen()
+{
+    gameScreen = false;
+    status.clear();
+    picture = 0;
+    note("idle");
+}
+
+void FakeGameView::PrepareGameScreen()
+{
+    note("prepare");
+}
+
+void FakeGameView::ShowGameScreen(bool quizGame)
+{
+    gameScreen = true;
+    note(quizGame ? "game screen+question" : "game screen");
+}
+
+void FakeGameView::SetQuestion(const std::string& question)
+{
+    note("question:" + question);
+}
+
+void FakeGameView::Btn(bool English)
+{
+    english = English;
+    note(English ? "keys:en" : "keys:ru");
+}
+
+std::string FakeGameView::BtnColor(int Tag, TColor BeginColor, TColor EndColor)
+{
+    if (Tag < 1 || Tag > 33 || BeginColor != clBlack)
+        return {};
+    const std::string caption(1, captions(english)[std::size_t(Tag - 1)]);
+    tried[std::size_t(Tag - 1)] = EndColor == clBlue;
+    note(EndColor == clBlue ? "tried:" + caption : "red");
+    return caption;
+}
+
+void FakeGameView::SetMaskText(const std::string& text)
+{
+    mask = text;
+    note("mask:" + text);
+}
+
+void FakeGameView::SetStatusText(const std::string& text)
+{
+    status = text;
+    note("status:" + text);
+}
+
+void FakeGameView::RedrawNow()
+{
+    note("redraw");
+}
+
+void FakeGameView::ViewJpeg(int Stage)
+{
+    picture = Stage;
+    note("picture:" + std::to_string(Stage));
+}
+
+void FakeGameView::Wave(const std::string& Name, bool, bool)
+{
+    note("sound:" + Name);
+}
+
+void FakeGameView::ShowMessage(const std::string&, const std::string& text, TColor)
+{
+    note("message:" + text);
+}
+
+void FakeGameView::CloseMessage()
+{
+    note("message closed");
+}
+
+void FakeGameView::ShowError(const std::string& text)
+{
+    note("error:" + text);
+}
+
+void FakeGameView::ask(std::deque<std::string>& answers, std::string& text)
+{
+    if (answers.empty())
+        return;
+    const std::string answer = answers.front();
+    answers.pop_front();
+    if (answer != kCancel)
+        text = answer;
+}
+
+void FakeGameView::AskWord(std::string& text)
+{
+    note("word:" + text);
+    ask(typedWords, text);
+}
+
+void FakeGameView::AskName(std::string& name)
+{
+    note("name:" + name);
+    ask(typedNames, name);
+}
+
+void FakeGameView::ShowBestPlayers(bool, const std::string& playerName, const std::string& resultText)
+{
+    ++bestEntries;
+    note("best players:" + playerName + " " + resultText);
+}
+
+std::vector<std::string> FakeGameView::without(std::initializer_list<const char*> kinds) const
+{
+    std::vector<std::string> kept;
+    for (const std::string& entry : journal) {
+        const bool drop = std::any_of(kinds.begin(), kinds.end(),
+                                      [&entry](const char* kind) { return entry.rfind(kind, 0) == 0; });
+        if (!drop)
+            kept.push_back(entry);
+    }
+    return kept;
+}
+
+int FakeGameView::count(const std::string& kind) const
+{
+    return int(std::count_if(journal.begin(), journal.end(),
+                             [&kind](const std::string& entry) { return entry.rfind(kind, 0) == 0; }));
+}
