@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QScreen>
 
@@ -42,8 +43,9 @@ bool preferPlainXImages()
 }
 
 // Read as PNG by name: left to guess the format, Qt would load every image
-// plugin it has before the window could show. (A name filter would compile a
-// regular expression; the start-up has no other use for one.)
+// plugin it has. (A name filter would compile a regular expression; the
+// start-up has no other use for one.) Sizes up to 128 pixels: a window manager
+// shows small ones, and a desktop wanting more takes the installed entry's icon.
 QIcon programIcon()
 {
     QIcon icon;
@@ -51,7 +53,10 @@ QIcon programIcon()
     for (const QString& file : icons.entryList(QDir::Files)) {
         if (!file.startsWith(QLatin1String("brinmor-")) || !file.endsWith(QLatin1String(".png")))
             continue;
-        const QImage image(icons.filePath(file), "PNG");
+        QImageReader reader(icons.filePath(file), "png");
+        if (reader.size().width() > 128)
+            continue;
+        const QImage image = reader.read();
         if (!image.isNull())
             icon.addPixmap(QPixmap::fromImage(image));
     }
@@ -82,8 +87,8 @@ int main(int argc, char* argv[])
         form.move(screen->availableGeometry().center() - form.rect().center());
     form.show();
     form.activateWindow();
-    // Nothing the first sight of the window needs: the icon (seven pictures to
-    // decode and hand to the window manager) and the hidden best-players window.
+    // Nothing the first sight of the window needs: the icon (pictures to decode
+    // and hand to the window manager) and the hidden best-players window.
     platform::AfterFirstFrame(&form, [&form, &BestUser] {
         QApplication::setWindowIcon(programIcon());
         BestUser = std::make_unique<TBestUser>(&form);
