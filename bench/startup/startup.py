@@ -34,7 +34,7 @@ FIGURES = [
     ("rss_mb", "resident memory", "MB", "{:.1f}"),
     ("idle_cpu_pct", "idle CPU", "% core", "{:.2f}"),
     ("x_idle_cpu_pct", "X server idle CPU", "% core", "{:.2f}"),
-    ("libs_paint", "shared objects mapped", "", "{:.0f}"),
+    ("libs_settle", "shared objects at 3 s", "", "{:.0f}"),
 ]
 
 
