@@ -210,6 +210,25 @@ TEST(ZtTitle, FramesMatchTheReferenceWithBigStepsAndLateTicks)
     ExpectReferenceFrames(jump, look, 20);
 }
 
+TEST(ZtTitle, FramesMatchTheReferenceWhenTheLookChangesMidway)
+{
+    Look look;
+    look.font = controls::PixelFont("MS Sans Serif", 14);
+    for (int i = 1; i <= 10; ++i)
+        look.titles.push_back("Строка титров "_cp + std::to_string(i));
+    Scroller t(200, 90, bsNone);
+    ExpectReferenceFrames(t, look, 80);
+    t.SetBorderStyle(bsSingle);
+    ExpectReferenceFrames(t, look, 40);
+    look.font = controls::PixelFont("MS Sans Serif", 17, true);
+    ExpectReferenceFrames(t, look, 40);
+    look.alignment = taRightJustify;
+    look.fontColor = clAqua;
+    ExpectReferenceFrames(t, look, 40);
+    t.resize(150, 120);
+    ExpectReferenceFrames(t, look, 40);
+}
+
 TEST(ZtTitle, DrawsAtTheDevicePixelRatio)
 {
     Scroller t(160, 80, bsNone);

@@ -247,8 +247,8 @@ int TZtTitle::textFlags() const
 bool TZtTitle::paintFromLineImages(QPainter& p, const QRect& textRect, const QRect& wanted, int first, int lh)
 {
     const qreal ratio = p.device()->devicePixelRatioF();
-    const LineLook look{lh, ratio, QRect(textRect.left(), 0, textRect.width(), 1), font(),
-                        FColor, FFontColor, FAlignment};
+    const LineLook look{lh, ratio, contentsRect().width(), QRect(textRect.left(), 0, textRect.width(), 1),
+                        font(), FColor, FFontColor, FAlignment};
     if (!(look == FLineLook)) {
         FLineLook = look;
         FLineImages.clear();

@@ -102,6 +102,7 @@ private:
     struct LineLook {
         int lineHeight = 0;
         qreal ratio = 0;
+        int width = 0;   // of the client area
         QRect textRect;  // columns only
         QFont font;
         TColor color = 0;
