@@ -33,3 +33,15 @@ TEST(FirstFrame, NothingRunsForAWindowThatGoesUnshown)
     QTest::qWait(20);
     EXPECT_EQ(runs, 0);
 }
+
+TEST(FirstFrame, AWindowShownButNeverExposedGetsItsWorkAfterASecond)
+{
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);  // shown for Qt, never exposed
+    int runs = 0;
+    platform::AfterFirstFrame(&window, [&] { ++runs; });
+    window.show();
+    QTest::qWait(300);
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 5000));
+}

@@ -9,34 +9,33 @@
 namespace platform {
 namespace {
 
-// Waits for the native window, then for its first exposure. Qt paints and
-// flushes an exposed window while it handles the exposure, so work queued from
-// there runs after the frame is out.
+// A window shown but never exposed (started minimised) gets its work all the same.
+constexpr int kUnexposedMs = 1000;
+
+// Waits for the window's first exposure. Qt paints and flushes an exposed
+// window while it handles the exposure, so work queued from there runs after
+// the frame is out.
 class FirstFrameWatch final : public QObject {
 public:
     FirstFrameWatch(QWidget* window, std::function<void()> work) : QObject(window), FWork(std::move(work))
     {
+        window->installEventFilter(this);
         if (QWindow* handle = window->windowHandle())
             watch(handle);
-        else
-            window->installEventFilter(this);
+        FFallback.setSingleShot(true);
+        connect(&FFallback, &QTimer::timeout, this, &FirstFrameWatch::run);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::WinIdChange && watched == parent()) {
-            if (QWindow* handle = static_cast<QWidget*>(watched)->windowHandle()) {
-                watched->removeEventFilter(this);
-                watch(handle);
-            }
-        } else if (event->type() == QEvent::Expose && watched == FHandle && FHandle->isExposed()) {
-            FHandle->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                const std::function<void()> work = std::move(FWork);
-                deleteLater();
-                work();
-            });
+        if (watched == parent()) {
+            if (event->type() == QEvent::WinIdChange && !FHandle)
+                watch(static_cast<QWidget*>(watched)->windowHandle());
+            else if (event->type() == QEvent::Show && !FFallback.isActive())
+                FFallback.start(kUnexposedMs);
+        } else if (watched == FHandle && event->type() == QEvent::Expose && FHandle->isExposed()) {
+            QTimer::singleShot(0, this, &FirstFrameWatch::run);
         }
         return QObject::eventFilter(watched, event);
     }
@@ -44,12 +43,29 @@ protected:
 private:
     void watch(QWindow* handle)
     {
+        if (!handle)
+            return;
         FHandle = handle;
         handle->installEventFilter(this);
     }
 
+    void run()
+    {
+        if (!FWork)
+            return;
+        parent()->removeEventFilter(this);
+        if (FHandle)
+            FHandle->removeEventFilter(this);
+        FFallback.stop();
+        const std::function<void()> work = std::move(FWork);
+        FWork = nullptr;
+        deleteLater();
+        work();
+    }
+
     std::function<void()> FWork;
     QPointer<QWindow> FHandle;
+    QTimer FFallback;
 };
 
 }  // namespace
