@@ -9,12 +9,15 @@ settle time, and processor use on the idle screen after that. Prints the
 medians and the game's ratio to the empty window, and the targets:
 first paint <= 1.3 x the empty window's, idle <= 0.5 % of a core, RSS <= 45 MB.
 
-    bench/startup/startup.py [--build DIR] [-n RUNS] [--settle S] [--idle S] [--before EXE] [-v]
+    bench/startup/startup.py [--build DIR] [-n RUNS] [--settle S] [--idle S] [--before EXE] [--floor] [-v]
 
 Build first: cmake --build DIR --target brinmor brinmor_empty_window startup_probe.
 The game runs with a fresh home folder (no preferences, no banner cache), as on
 a first start; --home DIR keeps one across runs instead. --before EXE measures an
 older build of the game in the same rounds, for a before-and-after table.
+--floor adds the empty window with a panel that scrolls like the titles
+(brinmor_empty_window --scrolling): what any Qt program pays on this machine for
+moving pixels every 50 ms, beside the game's idle figure.
 """
 
 import argparse
@@ -75,6 +78,7 @@ def main():
     p.add_argument("--home", help="home folder for the game (default: a fresh one per run)")
     p.add_argument("--game", help="game executable (default BUILD/bin/brinmor)")
     p.add_argument("--before", help="an older game executable, measured in the same rounds")
+    p.add_argument("--floor", action="store_true", help="also the empty window scrolling like the titles")
     p.add_argument("-v", "--verbose", action="store_true", help="print every run")
     args = p.parse_args()
 
@@ -82,10 +86,12 @@ def main():
     game = args.game or os.path.join(bindir, "brinmor")
     empty = os.path.join(bindir, "brinmor_empty_window")
     probe_exe = os.path.join(bindir, "startup_probe")
-    programs = [("game", game), ("empty", empty)]
+    programs = [("game", [game]), ("empty", [empty])]
     if args.before:
-        programs.insert(1, ("before", args.before))
-    for exe in [exe for _, exe in programs] + [probe_exe]:
+        programs.insert(1, ("before", [args.before]))
+    if args.floor:
+        programs.append(("scroll", [empty, "--scrolling"]))
+    for exe in [command[0] for _, command in programs] + [probe_exe]:
         if not os.access(exe, os.X_OK):
             sys.exit(f"missing {exe}: build the targets brinmor brinmor_empty_window startup_probe")
 
@@ -96,8 +102,7 @@ def main():
             runtime = os.path.join(tmp, "runtime")
             os.mkdir(runtime, 0o700)
             for i in range(args.warmup + args.runs):
-                for name, exe in programs:
-                    command = [exe]
+                for name, command in programs:
                     home = args.home or tempfile.mkdtemp(dir=tmp)
                     env = dict(os.environ, DISPLAY=display, HOME=home, XDG_RUNTIME_DIR=runtime,
                                XDG_CONFIG_HOME=os.path.join(home, ".config"),
