@@ -320,8 +320,9 @@ TEST_F(BannerTest, PicturesBeyondTheSizeLimitsAreNotShown)
         EXPECT_FALSE(banner->Active()) << name;
         EXPECT_EQ(banner->BannerFrm()->isVisible(), c.shown) << name;
         EXPECT_TRUE(animator->isHidden()) << name;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(banner->BannerFrm()->size(), QSize(c.width + 10, c.height)) << name;
+        }
     }
 }
 

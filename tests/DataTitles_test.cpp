@@ -33,10 +33,11 @@ TEST(DataTitles, AreWindows1251LinesEndingInCrLf)
     EXPECT_EQ(text.find('\0'), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n')
+        if (text[i] == '\n') {
             EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "bare LF at byte " << i;
-        else if (text[i] == '\r')
+        } else if (text[i] == '\r') {
             EXPECT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << "bare CR at byte " << i;
+        }
     }
 }
 
