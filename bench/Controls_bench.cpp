@@ -118,6 +118,28 @@ void BM_TitleFrame(benchmark::State& state)
 }
 BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond);
 
+// One tick of the idle screen's scroller as it runs: the move, the rows
+// coming in and Qt's repaint of them (offscreen, so without the X server).
+void BM_TitleTick(benchmark::State& state)
+{
+    TZtTitle t;
+    t.SetInterval(0);
+    t.SetBorderStyle(bsNone);
+    t.resize(486, 282);
+    t.setFont(controls::PixelFont("MS Sans Serif", 16));
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 60; ++i)
+        lines.push_back("Строка титров номер "_cp + std::to_string(i));
+    t.SetTitles(lines);
+    t.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        t.ScrollTick();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_TitleTick)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv)

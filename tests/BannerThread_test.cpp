@@ -256,6 +256,36 @@ TEST(BannerExit, ChildLeavesDuringADownload)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile(QString::fromLocal8Bit(target)).size() > 0; }, 5000));
 }
 
+// Likewise: starts the program's first download and leaves at once, while the
+// worker is still loading the HTTP library and setting it up.
+TEST(BannerExit, ChildLeavesAsItsFirstDownloadStarts)
+{
+    const char* port = std::getenv("BANNER_EXIT_CHILD_PORT");
+    const char* target = std::getenv("BANNER_EXIT_CHILD_TARGET");
+    if (!port || !target)
+        GTEST_SKIP() << "only run as the child of LeavingAsTheFirstDownloadStartsDoesNotCrash";
+    TztBannerThread::Start("http://127.0.0.1/held.gif", target, [](TztBannerThread&) {}, std::atoi(port));
+}
+
+TEST_F(BannerThreadTest, LeavingAsTheFirstDownloadStartsDoesNotCrash)
+{
+    const std::string head = "HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n";
+    server.setRaw("/held.gif", head + std::string(100000, 'x'), int(head.size() + 500));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BANNER_EXIT_CHILD_PORT"), QString::number(server.port()));
+    env.insert(QStringLiteral("BANNER_EXIT_CHILD_TARGET"), targetPath());
+    // The moment of leaving falls at a different point of the setting up each time.
+    for (int i = 0; i < 5; ++i) {
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=BannerExit.ChildLeavesAsItsFirstDownloadStarts")});
+        ASSERT_TRUE(child.waitForFinished(20000));
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "run " << i;
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    }
+}
+
 TEST_F(BannerThreadTest, LeavingDuringADownloadNeitherCrashesNorWaits)
 {
     const std::string head = "HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n";

@@ -497,6 +497,20 @@ TEST_F(GameWindow, ClosingSaysOshibkoyAndExitSaysOnlyZahodi)
     EXPECT_TRUE(fakes.sound.played[0].wait);
 }
 
+TEST_F(GameWindow, TheFirstBannerStepWaitsForTheFirstFrame)
+{
+    QFile::remove(platform::FromCp1251(platform::WindowsDir() + "temp.ini"));
+    const auto stamp = [] { return IniReadStr("temp.ini", "banner", cp("дата"), ""); };
+    TForm1& f = open();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&f, &activate);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stamp(), "") << "no banner step before the window is on the screen";
+    f.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !stamp().empty(); }, 5000));
+    EXPECT_EQ(stamp(), "15.12.2026");
+}
+
 TEST_F(GameWindow, HomePageAndMailGoToTheShell)
 {
     TForm1& f = open();

@@ -68,6 +68,17 @@ TEST_F(SdlSoundPlayerTest, SyncReturnsAfterTheEndAndNewSoundStopsTheOld)
     EXPECT_FALSE(player.playing());
 }
 
+TEST_F(SdlSoundPlayerTest, PreparedInTheBackgroundThenPlays)
+{
+    QTemporaryDir dir;
+    const std::string sound = writeWave(dir, "short.wav", 100);
+    platform::SdlSoundPlayer player;
+    player.prepare();
+    player.prepare();  // once is enough; a second call changes nothing
+    ASSERT_TRUE(player.play(sound, false));
+    EXPECT_TRUE(player.playing());
+}
+
 TEST_F(SdlSoundPlayerTest, UnplayableFilesAreRefused)
 {
     QTemporaryDir dir;

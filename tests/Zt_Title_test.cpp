@@ -1,9 +1,13 @@
 #include "Cp1251.h"
 #include "Fonts.h"
+#include "Paths.h"
+#include "TextLines.h"
 #include "Zt_Title.h"
 
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QBackingStore>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -48,7 +52,249 @@ struct Scroller : TZtTitle {
     int LineHeight() const { return QFontMetrics(font()).height(); }
 };
 
+// The frame as the scroller drew it before it moved its pixels instead of
+// drawing the text again at every tick: the whole client area composed in a
+// bitmap, the lines that reach into the text rectangle laid out and drawn,
+// clipped to it. Kept here as the reference every frame must match. At a
+// device pixel ratio above 1 the bitmap has the device's pixels.
+struct Look {
+    std::vector<std::string> titles;
+    QFont font;
+    TAlignment alignment = taCenter;
+    TColor color = clBlack;
+    TColor fontColor = clLime;
+};
+
+void ReferenceFrame(const Look& look, QSize outer, QSize client, int& offset, QImage& bitmap, qreal ratio = 1)
+{
+    const int cw = client.width();
+    const int ch = client.height();
+    const int h = outer.height();
+    const int w = outer.width();
+    if (bitmap.size() != QSize(cw + 1, ch + 1) * ratio) {
+        bitmap = QImage(QSize(cw + 1, ch + 1) * ratio, QImage::Format_RGB32);
+        bitmap.setDevicePixelRatio(ratio);
+    }
+    const QColor background = ResolveColor(look.color);
+    QPainter p(&bitmap);
+    p.fillRect(QRect(0, 0, cw, ch), background);
+    p.setBackgroundMode(Qt::OpaqueMode);
+    p.setBackground(background);
+    p.setFont(look.font);
+    const int lh = p.fontMetrics().height();
+    if (qint64(lh) * qint64(look.titles.size()) + h < offset)
+        offset = 0;
+    const QRect textRect(QPoint(2, h - offset), QPoint(w - 3 - 1, ch - 1 - 1));
+    if (textRect.width() > 0 && textRect.height() > 0) {
+        p.setClipRect(textRect);
+        p.setPen(ResolveColor(look.fontColor));
+        int flags = Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs;
+        flags |= look.alignment == taLeftJustify ? Qt::AlignLeft
+               : look.alignment == taRightJustify ? Qt::AlignRight : Qt::AlignHCenter;
+        const int first = lh > 0 ? std::max(0, (textRect.top() < 0 ? -textRect.top() : 0) / lh) : 0;
+        for (std::size_t i = std::size_t(first); i < look.titles.size(); ++i) {
+            const int top = textRect.top() + int(i) * lh;
+            if (top > textRect.bottom())
+                break;
+            p.drawText(QRect(textRect.left(), top, textRect.width(), lh), flags,
+                       platform::FromCp1251(look.titles[i]));
+        }
+    }
+}
+
+// Whether a shown scroller has the reference's client area on the screen now:
+// its pixels in the window's backing store (an image on the offscreen
+// platform), after the pending paints.
+bool OnScreenIs(TZtTitle& t, const QImage& reference)
+{
+    QCoreApplication::processEvents();
+    QPaintDevice* device = t.backingStore()->paintDevice();
+    if (device->devType() != QInternal::Image) {
+        ADD_FAILURE() << "the backing store is not an image";
+        return false;
+    }
+    const QImage& store = *static_cast<QImage*>(device);
+    const qreal ratio = store.devicePixelRatio();
+    const QRect client(t.contentsRect().topLeft() * ratio, t.contentsRect().size() * ratio);
+    for (int y = 0; y < client.height(); ++y) {
+        const auto* shown = reinterpret_cast<const QRgb*>(store.constScanLine(client.top() + y)) + client.left();
+        const auto* expected = reinterpret_cast<const QRgb*>(reference.constScanLine(y));
+        for (int x = 0; x < client.width(); ++x) {
+            if ((shown[x] ^ expected[x]) & 0xFFFFFF)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Runs a shown scroller through ticks of its own and checks every frame that
+// reaches the screen against the reference. Ticks are taken in bursts of
+// `together` before each look, as a busy event loop would deliver them.
+void ExpectReferenceFrames(TZtTitle& t, const Look& look, int ticks, int together = 1)
+{
+    t.SetTitles(look.titles);
+    t.setFont(look.font);
+    t.SetAlignment(look.alignment);
+    t.SetColor(look.color);
+    t.SetFontColor(look.fontColor);
+    t.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t));
+    int offset = t.Offset();
+    int mismatches = 0;
+    QImage expected;
+    for (int i = 0; i < ticks && mismatches < 3; i += together) {
+        for (int k = 0; k < together; ++k) {
+            t.ScrollTick();
+            offset += t.Step();
+        }
+        ReferenceFrame(look, t.size(), t.contentsRect().size(), offset, expected, t.devicePixelRatioF());
+        if (!OnScreenIs(t, expected)) {
+            ++mismatches;
+            ADD_FAILURE() << "frame at offset " << offset << " differs from the reference";
+        }
+        ASSERT_EQ(t.Offset(), offset);
+    }
+}
+
 }  // namespace
+
+TEST(ZtTitle, FramesOnScreenMatchTheReferenceThroughAWholeCycle)
+{
+    // The idle screen's scroller: the delivered titles, full window width.
+    Scroller t(486, 282, bsNone);
+    Look look;
+    look.titles = platform::LoadTextLines(platform::ProgramDir() + "brinmor.txt");
+    ASSERT_GT(look.titles.size(), 20u);
+    look.font = controls::PixelFont("MS Sans Serif", 16);
+    const int lh = QFontMetrics(look.font).height();
+    // Through the wrap-around and well into the second pass.
+    ExpectReferenceFrames(t, look, lh * int(look.titles.size()) + 282 + 400);
+}
+
+TEST(ZtTitle, FramesMatchTheReferenceWithEveryLayout)
+{
+    Look look;
+    look.font = controls::PixelFont("MS Sans Serif", 14, true);
+    for (int i = 1; i <= 14; ++i) {
+        std::string line = "Строка\tномер "_cp + std::to_string(i);
+        if (i % 4 == 0)
+            line += " и очень длинное продолжение, которое не помещается в ширину"_cp;
+        look.titles.push_back(line);
+    }
+    look.color = clNavy;
+    look.fontColor = clYellow;
+    for (TAlignment alignment : {taLeftJustify, taCenter, taRightJustify}) {
+        for (TBorderStyle border : {bsNone, bsSingle}) {
+            SCOPED_TRACE(testing::Message() << "alignment " << alignment << ", border " << border);
+            Scroller t(200, 90, border);
+            look.alignment = alignment;
+            ExpectReferenceFrames(t, look, 400);
+        }
+    }
+}
+
+TEST(ZtTitle, FramesMatchTheReferenceWithBigStepsAndLateTicks)
+{
+    Look look;
+    look.font = controls::PixelFont("MS Sans Serif", 16);
+    look.titles = {"Ж"_cp, "", "Тарквиль"_cp, "игра в слова"_cp, "* * *", "ЁЙЩЪ"_cp};
+    Scroller t(160, 100, bsNone);
+    t.SetStep(3);
+    ExpectReferenceFrames(t, look, 240);
+    // Several ticks before the screen is looked at, as when the loop was busy.
+    Scroller late(160, 100, bsSingle);
+    ExpectReferenceFrames(late, look, 300, 3);
+    // A step taller than the text area.
+    Scroller jump(160, 40, bsNone);
+    jump.SetStep(45);
+    ExpectReferenceFrames(jump, look, 20);
+}
+
+TEST(ZtTitle, FramesMatchTheReferenceWhenTheLookChangesMidway)
+{
+    Look look;
+    look.font = controls::PixelFont("MS Sans Serif", 14);
+    for (int i = 1; i <= 10; ++i)
+        look.titles.push_back("Строка титров "_cp + std::to_string(i));
+    Scroller t(200, 90, bsNone);
+    ExpectReferenceFrames(t, look, 80);
+    t.SetBorderStyle(bsSingle);
+    ExpectReferenceFrames(t, look, 40);
+    look.font = controls::PixelFont("MS Sans Serif", 17, true);
+    ExpectReferenceFrames(t, look, 40);
+    look.alignment = taRightJustify;
+    look.fontColor = clAqua;
+    ExpectReferenceFrames(t, look, 40);
+    t.resize(150, 120);
+    ExpectReferenceFrames(t, look, 40);
+}
+
+TEST(ZtTitle, DrawsAtTheDevicePixelRatio)
+{
+    Scroller t(160, 80, bsNone);
+    Look look;
+    look.font = t.font();
+    look.titles = {"Тарквиль"_cp, "ЖЁЙ"_cp};
+    t.SetTitles(look.titles);
+    Tick(t, 60);
+    QImage shown(QSize(160, 80) * 2, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(2);
+    t.render(&shown);
+    int offset = t.Offset();
+    QImage expected;
+    ReferenceFrame(look, t.size(), t.contentsRect().size(), offset, expected, 2);
+    EXPECT_EQ(shown, expected.copy(0, 0, 320, 160));
+    // Glyphs with the device's own detail, not blown-up pixels: some 2 x 2
+    // block of the text is not all one colour.
+    bool detail = false;
+    for (int y = 0; y + 1 < shown.height() && !detail; y += 2)
+        for (int x = 0; x + 1 < shown.width() && !detail; x += 2) {
+            const QRgb c = shown.pixel(x, y);
+            detail = c != shown.pixel(x + 1, y) || c != shown.pixel(x, y + 1) || c != shown.pixel(x + 1, y + 1);
+        }
+    EXPECT_TRUE(detail);
+}
+
+// Paint events of a widget, as regions.
+struct PaintLog : QObject {
+    std::vector<QRegion> regions;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(e)->region());
+        return false;
+    }
+};
+
+TEST(ZtTitle, ATickDrawsOnlyTheRowsComingIn)
+{
+    Scroller t(200, 100, bsNone);
+    t.SetTitles(std::vector<std::string>(20, "Строка титров"_cp));
+    t.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t));
+    Tick(t, 40);
+    QCoreApplication::processEvents();
+    PaintLog log;
+    t.installEventFilter(&log);
+    t.SetStep(2);
+    QCoreApplication::processEvents();  // the change of step repaints in full
+    log.regions.clear();
+    for (int i = 0; i < 5; ++i) {
+        t.ScrollTick();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(log.regions.size(), 5u);
+    for (const QRegion& region : log.regions)
+        EXPECT_EQ(region.boundingRect(), QRect(2, 97, 195, 2));  // the last two rows of text, columns 2 to W - 4
+
+    // A hook may draw anything: every frame is drawn whole.
+    QObject::connect(&t, &TZtTitle::PaintAfter, &t, [](TZtTitle*) {});
+    log.regions.clear();
+    t.ScrollTick();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(log.regions.size(), 1u);
+    EXPECT_EQ(log.regions[0].boundingRect(), QRect(0, 0, 200, 100));
+}
 
 TEST(ZtTitle, ConstructorDefaults)
 {

@@ -2,7 +2,7 @@
 # Installs the build into a scratch DESTDIR with prefix /usr and checks the tree:
 # the executable finds its data where the install rules put it, and the desktop
 # entry and AppStream metadata validate.
-#   install_check.sh BUILD_DIR BINDIR DATA_FROM_BINDIR
+#   install_check.sh BUILD_DIR BINDIR DATA_FROM_BINDIR MODULES_FROM_BINDIR
 # With "package" as the first argument, builds the Debian package instead and
 # has lintian check it:  install_check.sh package BUILD_DIR
 set -euo pipefail
@@ -23,16 +23,18 @@ if [ "$1" = package ]; then
   exit 0
 fi
 
-build=$1 bindir=$2 data_from_bindir=$3
+build=$1 bindir=$2 data_from_bindir=$3 modules_from_bindir=$4
 dest=$build/install-check
 rm -rf "$dest"
 DESTDIR=$dest cmake --install "$build" --prefix /usr >/dev/null
 root=$dest/usr
 data=$root/$bindir/$data_from_bindir
+modules=$root/$bindir/$modules_from_bindir
 
 status=0
 for f in "$root/$bindir/brinmor" "$data/brinmor.dll" "$data/brinmor.txt" "$data/mulpa.faq" "$data/DIC/7.dic" \
          "$data/Bog.wav" "$data/logo.gif" "$data/icons/brinmor-32.png" \
+         "$modules/brinmor_sound.so" "$modules/brinmor_http.so" \
          "$root/share/applications/example.zemtak.brinmor.desktop" \
          "$root/share/metainfo/example.zemtak.brinmor.metainfo.xml" \
          "$root/share/icons/hicolor/48x48/apps/brinmor.png" \

@@ -1,15 +1,21 @@
 #include "Application.h"
 #include "Cp1251.h"
+#include "FirstFrame.h"
 #include "Game.h"
+#include "Services.h"
 #include "TerminationSignals.h"
 #include "master.h"
 #include "Zt_tools.h"
 
 #include <QDir>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QScreen>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -23,12 +29,37 @@ void preferX11()
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ? "xcb;wayland" : "xcb");
 }
 
+// The titles on the idle screen move every 50 ms. Through X shared memory, Qt
+// waits for the X server at every frame before it may paint again (a round
+// trip and two thread wake-ups); sending the few changed rows in the request
+// costs a fraction of that. An explicit choice is left alone; true when the
+// choice is ours (and then not for the programs the game starts).
+bool preferPlainXImages()
+{
+    if (qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        return false;
+    qputenv("QT_XCB_NO_MITSHM", "1");
+    return true;
+}
+
+// Read as PNG by name: left to guess the format, Qt would load every image
+// plugin it has. (A name filter would compile a regular expression; the
+// start-up has no other use for one.) Sizes up to 128 pixels: a window manager
+// shows small ones, and a desktop wanting more takes the installed entry's icon.
 QIcon programIcon()
 {
     QIcon icon;
     const QDir icons(platform::FromCp1251(ExeDir() + "icons"));
-    for (const QString& file : icons.entryList({QStringLiteral("brinmor-*.png")}, QDir::Files))
-        icon.addFile(icons.filePath(file));
+    for (const QString& file : icons.entryList(QDir::Files)) {
+        if (!file.startsWith(QLatin1String("brinmor-")) || !file.endsWith(QLatin1String(".png")))
+            continue;
+        QImageReader reader(icons.filePath(file), "png");
+        if (reader.size().width() > 128)
+            continue;
+        const QImage image = reader.read();
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 
@@ -37,14 +68,16 @@ QIcon programIcon()
 int main(int argc, char* argv[])
 {
     preferX11();
+    const bool plainXImages = preferPlainXImages();
     platform::Application app(argc, argv);
+    if (plainXImages)
+        qunsetenv("QT_XCB_NO_MITSHM");  // read when the display was opened
     QApplication::setApplicationName(QStringLiteral("Тарквиль"));
     // Lets the desktop match the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.zemtak.brinmor"));
-    QApplication::setWindowIcon(programIcon());
 
     TForm1 form;
-    TBestUser BestUser(&form);  // never shown: every showing of a table makes its own
+    std::unique_ptr<TBestUser> BestUser;  // never shown: every showing of a table makes its own
 
     if (form.TerminateRequested())
         return 0;
@@ -54,5 +87,12 @@ int main(int argc, char* argv[])
         form.move(screen->availableGeometry().center() - form.rect().center());
     form.show();
     form.activateWindow();
+    // Nothing the first sight of the window needs: the icon (pictures to decode
+    // and hand to the window manager) and the hidden best-players window.
+    platform::AfterFirstFrame(&form, [&form, &BestUser] {
+        QApplication::setWindowIcon(programIcon());
+        BestUser = std::make_unique<TBestUser>(&form);
+    });
+    platform::PrepareSoundOnFirstInput();
     return QApplication::exec();
 }

@@ -1,12 +1,12 @@
 #include "BannerThread.h"
 
+#include "HttpModule.h"
+#include "Modules.h"
 #include "Paths.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QObject>
-
-#include <curl/curl.h>
 
 #include <exception>
 #include <future>
@@ -22,8 +22,38 @@ namespace {
 std::mutex gMailboxLock;
 QObject* gMailbox = nullptr;
 
+// The HTTP module is loaded and libcurl set up by the first fetch, on its
+// worker. Leaving the program while that is under way would run the libraries'
+// exit handlers (OpenSSL's clean-up) beside their own setting up: the program
+// waits for it to finish, and no fetch starts it once the program is leaving.
+std::mutex gHttpSetupLock;
+bool gLeaving = false;
+
+platform::HttpGet* HttpModule()
+{
+    const std::lock_guard lock(gHttpSetupLock);
+    static platform::HttpGet* get = nullptr;
+    static bool tried = false;
+    if (gLeaving || tried)
+        return get;
+    tried = true;
+    std::string error;
+    auto* init = reinterpret_cast<platform::HttpInit*>(
+        platform::ModuleSymbol(platform::kHttpModule, platform::kHttpInitEntry, &error));
+    if (init && init())
+        get = reinterpret_cast<platform::HttpGet*>(
+            platform::ModuleSymbol(platform::kHttpModule, platform::kHttpEntry, &error));
+    if (!get)
+        qWarning("No banner download: %s", error.empty() ? "libcurl did not start" : error.c_str());
+    return get;
+}
+
 void CloseMailbox()
 {
+    {
+        const std::lock_guard setup(gHttpSetupLock);
+        gLeaving = true;
+    }
     const std::lock_guard lock(gMailboxLock);
     delete gMailbox;  // pending completions are discarded, which releases their workers
     gMailbox = nullptr;
@@ -46,16 +76,6 @@ struct CompletionSignal {
     CompletionSignal(const CompletionSignal&) = delete;
     CompletionSignal& operator=(const CompletionSignal&) = delete;
     ~CompletionSignal() { done.set_value(); }
-};
-
-struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-struct MultiDeleter {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
-};
-struct SlistDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
 // Host names the program may connect to: anything else (a ":port", user
@@ -150,8 +170,8 @@ void SplitUrl(const std::string& url, std::string& host, std::string& objectPath
     objectPath = rest.substr(slash);
 }
 
-// State of one transfer, shared with libcurl's callbacks on the worker thread.
-struct TztBannerThread::Transfer {
+// State of one transfer, fed by the HTTP module on the worker thread.
+struct TztBannerThread::Transfer final : platform::IHttpSink {
     explicit Transfer(TztBannerThread& owner) : Owner(owner) {}
 
     TztBannerThread& Owner;
@@ -203,47 +223,40 @@ struct TztBannerThread::Transfer {
         return false;
     }
 
-    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user)
+    bool header(const char* data, std::size_t length) override
     {
-        auto& self = *static_cast<Transfer*>(user);
-        const std::size_t length = size * count;
         try {
             const std::string line(data, length);
             if (StartsWithNoCase(line, "HTTP/")) {
-                self.LengthText.clear();
-                self.HaveLength = false;
+                LengthText.clear();
+                HaveLength = false;
                 const std::size_t blank = line.find(' ');
-                self.Informational = blank != std::string::npos && blank + 1 < line.size() && line[blank + 1] == '1';
+                Informational = blank != std::string::npos && blank + 1 < line.size() && line[blank + 1] == '1';
             } else if (TrimBlanks(line).empty()) {
-                if (self.Informational)
-                    return length;
-                return self.HeadersArrived() ? length : 0;
-            } else if (!self.HaveLength && StartsWithNoCase(line, "Content-Length:")) {
-                self.HaveLength = true;
-                self.LengthText = line.substr(15);
+                return Informational || HeadersArrived();
+            } else if (!HaveLength && StartsWithNoCase(line, "Content-Length:")) {
+                HaveLength = true;
+                LengthText = line.substr(15);
             }
-            return length;
+            return true;
         } catch (const std::exception&) {
-            self.stop();
-            return 0;
+            return stop();
         }
     }
 
-    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
+    bool body(const char* data, std::size_t length) override
     {
-        auto& self = *static_cast<Transfer*>(user);
-        const std::size_t length = size * count;
-        if (!self.HeadersDone)  // a response cut off in its headers
-            return 0;
-        return self.BodyArrived(data, length) ? length : 0;
+        if (!HeadersDone)  // a response cut off in its headers
+            return false;
+        return BodyArrived(data, length);
     }
+
+    bool stopRequested() const override { return Owner.Terminated(); }
 };
 
 std::shared_ptr<TztBannerThread> TztBannerThread::Create(const std::string& url, const std::string& targetFile,
                                                          TNotifyEvent onTerminate, int port)
 {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     OpenMailbox();
 
     std::shared_ptr<TztBannerThread> thread(new TztBannerThread(url, targetFile, port));
@@ -300,54 +313,15 @@ void TztBannerThread::Execute()
 
 void TztBannerThread::Download(const std::string& host, const std::string& objectPath)
 {
-    const std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    const std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-    // The client would add "Accept: */*", and through a proxy a keep-alive
-    // request, on its own; an empty value removes a header. The body is read up
-    // to the closed connection, so nothing may ask to keep it open.
-    std::unique_ptr<curl_slist, SlistDeleter> headers(curl_slist_append(nullptr, "Accept:"));
-    if (headers && curl_slist_append(headers.get(), "Proxy-Connection:") == nullptr)
-        headers.reset();
-    if (!easy || !multi || !headers)
+    // libcurl and what it brings are loaded here, on the worker, at the first fetch.
+    platform::HttpGet* get = HttpModule();
+    if (!get)
         return;
-
     Transfer transfer(*this);
     const std::string url = "http://" + host + EscapePath(objectPath);
-    CURL* e = easy.get();
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_PORT, long(FPort));
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http");
-    curl_easy_setopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
-    // Read to the end of the connection, so that a body longer than announced
-    // is noticed instead of being cut to size.
-    curl_easy_setopt(e, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
-    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 1025L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 60L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, 120L);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
-
-    if (curl_multi_add_handle(multi.get(), e) != CURLM_OK)
-        return;
-    int running = 1;
-    while (running) {
-        if (Terminated()) {
-            transfer.stop();
-            break;
-        }
-        if (curl_multi_perform(multi.get(), &running) != CURLM_OK)
-            break;
-        // Short waits, so that a stop request is seen within a fraction of a second.
-        if (running)
-            curl_multi_poll(multi.get(), nullptr, 0, 50, nullptr);
-    }
-    curl_multi_remove_handle(multi.get(), e);
+    get(url.c_str(), long(FPort), &transfer);
+    if (Terminated())
+        transfer.stop();
 
     // However the body ended (closed connection, network error), the count decides.
     if (transfer.HeadersDone && !transfer.Stopped && transfer.Target.isOpen())

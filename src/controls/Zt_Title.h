@@ -3,12 +3,14 @@
 #include "TColor.h"
 
 #include <QFrame>
+#include <QFont>
 #include <QImage>
 
 #include <string>
 #include <vector>
 
 class QPainter;
+class QRegion;
 class QTimer;
 
 // Lines of text scrolling upward without end on a plain background: they enter
@@ -16,8 +18,15 @@ class QTimer;
 // from the bottom once the last line has left the top. The timer runs from
 // construction to destruction, shown or not.
 //
+// Frames are composed in the window's off-screen backing store, at the
+// screen's device pixel ratio, and reach the screen in one block. A tick moves
+// the pixels already there (QWidget::scroll) and draws only the rows that
+// come in at the bottom, so the text is laid out once per line and pass rather
+// than every 50 ms; every frame is what drawing the whole text again would give.
+//
 // PaintBefore and PaintAfter are Qt signals; while they run, Canvas() is the
-// painter of the off-screen picture, so a handler may draw under or over the text.
+// painter of the frame, so a handler may draw under or over the text (the
+// scroller then draws every frame in full).
 
 enum TAlignment : int { taLeftJustify, taRightJustify, taCenter };
 enum TBorderStyle : int { bsNone, bsSingle };
@@ -78,11 +87,39 @@ signals:
     void PaintAfter(TZtTitle* Sender);
 
 protected:
-    virtual void Paint();
+    // Composes the client area, in client coordinates, where it meets `region`.
+    virtual void Paint(QPainter& canvas, const QRegion& region);
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    QImage FBitmap;
+    // One line of text drawn alone, a line's height of background above and
+    // below it, in the window's pixel format and device pixel ratio.
+    struct LineImage {
+        std::size_t index = 0;
+        QImage image;
+    };
+    // What line images depend on besides the line itself.
+    struct LineLook {
+        int lineHeight = 0;
+        qreal ratio = 0;
+        int width = 0;   // of the client area
+        QRect textRect;  // columns only
+        QFont font;
+        TColor color = 0;
+        TColor fontColor = 0;
+        TAlignment alignment = taCenter;
+        bool operator==(const LineLook&) const = default;
+    };
+
+    void paintText(QPainter& p, const QRegion& region);
+    bool hooked() const;
+    bool canMovePixels() const;
+    bool textOutOfSight(int offset) const;
+    QRect textClip() const;
+    int textFlags() const;
+    bool paintFromLineImages(QPainter& p, const QRect& textRect, const QRect& wanted, int first, int lh);
+    const QImage* lineImage(std::size_t index, const QRect& textRect, int lh);
+
     std::vector<std::string> FTitles;
     QTimer* FTimer = nullptr;
     int FOffset = 0;
@@ -98,4 +135,11 @@ private:
     TColor FFontColor = clLime;
     int FTag = 0;
     QPainter* FCanvas = nullptr;
+    int FLineHeight = 0;  // of the last frame painted; 0 before the first
+    // Rows coming in at the bottom are copied from images of their lines,
+    // each line drawn once per pass. A line whose glyphs reach beyond its own
+    // height ("spills") is always drawn in place instead.
+    LineLook FLineLook;
+    std::vector<LineImage> FLineImages;  // the last two lines drawn
+    std::vector<signed char> FSpills;    // per line: -1 not known yet, 0 no, 1 yes
 };

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "BannerGet.h"
 #include "Cp1251.h"
+#include "FirstFrame.h"
 #include "Fonts.h"
 #include "GradBtn.h"
 #include "Preferences.h"
@@ -60,6 +61,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
     qApp->installEventFilter(this);
     FormCreate();
+    platform::AfterFirstFrame(this, [this] { afterFirstFrame(); });
 }
 
 TForm1::~TForm1()
@@ -444,7 +446,20 @@ void TForm1::Timer2Timer()
 bool TForm1::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
-    if (event->type() == QEvent::WindowActivate)
-        Timer2Timer();
+    if (event->type() == QEvent::WindowActivate) {
+        if (FFirstFrameOut)
+            Timer2Timer();
+        else
+            FBannerDue = true;
+    }
     return handled;
+}
+
+// The banner's first step reads and writes its files and may start a download:
+// nothing the first sight of the window needs, so it waits until that is out.
+void TForm1::afterFirstFrame()
+{
+    FFirstFrameOut = true;
+    if (FBannerDue)
+        Timer2Timer();
 }

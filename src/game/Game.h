@@ -108,6 +108,7 @@ private:
     void createMenu();
     void createTimers();
     void centreLogo();
+    void afterFirstFrame();
     void loadSettingsTicks();
     static std::string dataFolderProblem();
     void requestTerminate();
@@ -161,6 +162,8 @@ private:
 
     QLabel* FStatusPanel = nullptr;
     bool FTerminateRequested = false;
+    bool FFirstFrameOut = false;  // the window has been on the screen once
+    bool FBannerDue = false;      // activated before that: the banner's step waits for it
     bool FExiting = false;
     bool FQuietClose = false;
     bool FPictureFaultReported = false;  // a damaged picture is reported once per run

@@ -1,77 +1,61 @@
 #include "SdlSoundPlayer.h"
 
+#include "Modules.h"
 #include "Paths.h"
+#include "SoundModule.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include <QtGlobal>
 
 namespace platform {
 namespace {
 
-constexpr int kChannel = 0;
+// Loads the module and opens the device; nullptr when there is no sound.
+std::unique_ptr<ISoundDevice> openDevice()
+{
+    std::string error;
+    auto* create = reinterpret_cast<CreateSoundDevice*>(ModuleSymbol(kSoundModule, kSoundEntry, &error));
+    if (!create) {
+        qWarning("No sound: %s", error.c_str());
+        return nullptr;
+    }
+    std::unique_ptr<ISoundDevice> device(create());
+    if (!device->open())
+        return nullptr;
+    return device;
+}
 
 }  // namespace
 
-void SdlSoundPlayer::ChunkFree::operator()(Mix_Chunk* chunk) const
-{
-    Mix_FreeChunk(chunk);
-}
-
 SdlSoundPlayer::SdlSoundPlayer() = default;
 
-SdlSoundPlayer::~SdlSoundPlayer()
+// A device still being opened is waited for, so that it is closed in order.
+SdlSoundPlayer::~SdlSoundPlayer() = default;
+
+void SdlSoundPlayer::prepare()
 {
-    if (FDevice != Device::Open)
+    if (FSettled || FOpening.valid())
         return;
-    stop();
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    FOpening = std::async(std::launch::async, openDevice);
 }
 
-bool SdlSoundPlayer::openDevice()
+ISoundDevice* SdlSoundPlayer::device()
 {
-    if (FDevice != Device::Unopened)
-        return FDevice == Device::Open;
-    FDevice = Device::Failed;
-    // SDL would take SIGINT and SIGTERM for itself; the program ends on them.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return false;
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+    if (!FSettled) {
+        FDevice = FOpening.valid() ? FOpening.get() : openDevice();
+        FSettled = true;
     }
-    Mix_AllocateChannels(1);
-    FDevice = Device::Open;
-    return true;
-}
-
-void SdlSoundPlayer::stop()
-{
-    // The mixer may still read the chunk until the channel is halted.
-    Mix_HaltChannel(kChannel);
-    FChunk.reset();
+    return FDevice.get();
 }
 
 bool SdlSoundPlayer::play(const std::string& path, bool wait)
 {
-    if (!openDevice())
-        return false;
-    std::unique_ptr<Mix_Chunk, ChunkFree> chunk(Mix_LoadWAV(NativePath(path).c_str()));
-    if (!chunk)
-        return false;
-    stop();
-    if (Mix_PlayChannel(kChannel, chunk.get(), 0) < 0)
-        return false;
-    FChunk = std::move(chunk);
-    while (wait && Mix_Playing(kChannel))
-        SDL_Delay(5);
-    return true;
+    ISoundDevice* sound = device();
+    return sound && sound->play(NativePath(path), wait);
 }
 
 bool SdlSoundPlayer::playing() const
 {
-    return FDevice == Device::Open && Mix_Playing(kChannel) != 0;
+    return FSettled && FDevice && FDevice->playing();
 }
 
 }  // namespace platform

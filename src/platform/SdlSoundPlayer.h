@@ -2,16 +2,18 @@
 
 #include "Services.h"
 
+#include <future>
 #include <memory>
-
-struct Mix_Chunk;
 
 namespace platform {
 
+class ISoundDevice;
+
 // Wave files through SDL2_mixer on a single channel: a new sound stops the one
-// still playing. The audio device is opened on the first sound; when the machine
-// has none, that first attempt fails at once and every sound after it is refused
-// without trying again.
+// still playing. SDL lives in the sound module (Modules.h), loaded with the audio
+// device on first need: on a worker thread once prepare() has been called, else
+// by the first sound. When the machine has no device (or the module is missing),
+// every sound is refused without trying again.
 class SdlSoundPlayer final : public ISoundPlayer {
 public:
     SdlSoundPlayer();
@@ -19,20 +21,16 @@ public:
     SdlSoundPlayer(const SdlSoundPlayer&) = delete;
     SdlSoundPlayer& operator=(const SdlSoundPlayer&) = delete;
 
+    void prepare() override;
     bool play(const std::string& path, bool wait) override;
     bool playing() const;
 
 private:
-    enum class Device { Unopened, Open, Failed };
-    struct ChunkFree {
-        void operator()(Mix_Chunk* chunk) const;
-    };
+    ISoundDevice* device();
 
-    bool openDevice();
-    void stop();
-
-    Device FDevice = Device::Unopened;
-    std::unique_ptr<Mix_Chunk, ChunkFree> FChunk;
+    std::future<std::unique_ptr<ISoundDevice>> FOpening;
+    std::unique_ptr<ISoundDevice> FDevice;
+    bool FSettled = false;  // FDevice is what there is: open, or null for no sound
 };
 
 }  // namespace platform

@@ -89,7 +89,38 @@ Installed& installed()
     return current;
 }
 
+class FirstInputWatch final : public QObject {
+public:
+    explicit FirstInputWatch(QObject* app) : QObject(app) { app->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:  // a menu shortcut (F2) never arrives as a key press
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+            parent()->removeEventFilter(this);
+            deleteLater();
+            SoundPlayer().prepare();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
+
+void PrepareSoundOnFirstInput()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        new FirstInputWatch(app);  // owned by the application; goes at the first input
+}
 
 IDialogs& Dialogs() { return *installed().dialogs; }
 ISoundPlayer& SoundPlayer() { return *installed().sound; }

@@ -28,6 +28,9 @@ public:
     // Plays a wave file; with wait the call returns when it has ended. A new sound
     // stops the one still playing. False when the file cannot be played.
     virtual bool play(const std::string& path, bool wait) = 0;
+    // Sounds will be asked for soon: get ready in the background, so that the
+    // first one does not wait for the device. Nothing to do by default.
+    virtual void prepare() {}
 };
 
 class IShell {
@@ -47,6 +50,10 @@ public:
 
 IDialogs& Dialogs();
 ISoundPlayer& SoundPlayer();
+// Asks the sound player to get ready at the first key or pointer input the
+// application receives: every sound of the game answers something the player
+// did, and a window nobody touches needs no audio device.
+void PrepareSoundOnFirstInput();
 IShell& Shell();
 IClock& Clock();
 

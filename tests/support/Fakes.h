@@ -40,9 +40,11 @@ struct FakeSound final : platform::ISoundPlayer {
     };
     std::vector<Played> played;
     bool accept = true;  // what play() answers
+    int prepared = 0;    // calls of prepare()
     std::vector<std::string>* journal = nullptr;
 
     bool play(const std::string& path, bool wait) override;
+    void prepare() override { ++prepared; }
     // File names without directory or ".wav", in order.
     std::vector<std::string> names() const;
 };
