@@ -3,6 +3,7 @@
 // engine, including input that arrives while a try is being handled.
 #include "Game.h"
 
+#include "BannerGet.h"
 #include "Cp1251.h"
 #include "GameWindowTest.h"
 #include "GradBtn.h"
@@ -470,6 +471,7 @@ TEST_F(GameWindow, TheFirstBannerStepWaitsForTheFirstFrame)
     f.show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !stamp().empty(); }, 5000));
     EXPECT_EQ(stamp(), "15.12.2026");
+    EXPECT_EQ(banners.urls, std::vector<std::string>{kDefaultBannerSite + "banner.ini"}) << "the list comes first";
 }
 
 TEST_F(GameWindow, HomePageAndMailGoToTheShell)

@@ -1,5 +1,6 @@
 #include "GameWindowTest.h"
 
+#include "BannerGet.h"
 #include "Cp1251.h"
 #include "Paths.h"
 
@@ -26,6 +27,10 @@ void GameWindowTest::TearDown()
 TForm1& GameWindowTest::open()
 {
     form = std::make_unique<TForm1>();
+    if (auto* banner = form->findChild<TztBanner*>(QStringLiteral("ztBanner1")))
+        banner->SetFetcher(&banners);
+    else
+        ADD_FAILURE() << "the window has no banner";
     return *form;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeBannerFetcher.h"
 #include "Fakes.h"
 #include "Game.h"
 
@@ -12,12 +13,14 @@
 #include <string>
 
 // The main window over a program folder of its own: fresh settings, the fake
-// services, the build's picture library and a titles file of two lines. A test
-// adds the dictionaries and question files it needs, then opens the window.
+// services, the build's picture library and a titles file of two lines, and a
+// banner that fetches nothing unless the test answers. A test adds the
+// dictionaries and question files it needs, then opens the window.
 class GameWindowTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     FakeServices fakes;
+    FakeBannerFetcher banners;
     std::unique_ptr<TForm1> form;
 
     void SetUp() override;
