@@ -386,7 +386,7 @@ TEST_F(BannerTest, UnreadablePictureIsDeletedAndFetchedAgainOnItsNextTurn)
     EXPECT_EQ(fetched(), (std::vector<std::string>{"/bad.gif", "/bad.gif"}));
 }
 
-TEST_F(BannerTest, EntriesWithoutAPlainFileNameAreSkipped)
+TEST_F(BannerTest, EntriesWithoutAPlainFileNameArePassedOver)
 {
     WriteAll(work() + "banner.ini",
              ListOf({"http://127.0.0.1/a\\..\\..\\evil.gif|#1", "http://127.0.0.1/..|#2", "http://127.0.0.1/dir/|#3",
