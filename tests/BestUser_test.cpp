@@ -81,8 +81,9 @@ TEST_F(BestUserTest, EnterClosesTheShownWindow)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.focusWidget(), window.GradBtn23);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
         EXPECT_EQ(window.geometry().center(), screen->availableGeometry().center());
+    }
     QTest::keyClick(window.GradBtn23, Qt::Key_Return);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Accepted);
