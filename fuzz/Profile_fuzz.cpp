@@ -1,6 +1,7 @@
 // The INI engine on arbitrary bytes: lookups, updates and section lines must
 // neither crash nor hang; an update keeps every other line and is found again.
-#include "Profile.h"
+#include "platform/Profile.h"
+#include "platform/TextLines.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -50,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string updated = platform::ProfileUpdate(content, section, ident, value);
     // Nothing is lost: the old lines stay, one line changes or one or two are added.
-    const std::size_t before = platform::SplitTextLines(content).size();
-    const std::size_t after = platform::SplitTextLines(updated).size();
+    const std::size_t before = platform::SplitLinesWithEnds(content).size();
+    const std::size_t after = platform::SplitLinesWithEnds(updated).size();
     if (after < before || after > before + 2)
         std::abort();
     if (plain(section, true) && plain(ident, true) && plain(value, false)) {

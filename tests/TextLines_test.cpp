@@ -1,5 +1,5 @@
-#include "Errors.h"
-#include "TextLines.h"
+#include "platform/Errors.h"
+#include "platform/TextLines.h"
 
 #include <QTemporaryDir>
 
@@ -31,6 +31,25 @@ TEST(TextLines, SplitsAtEveryKindOfLineEnd)
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::SplitTextLines(c.text), c.lines) << testing::PrintToString(std::string(c.text));
+}
+
+// The settings files keep every byte: the ends are kept and a NUL is text.
+TEST(TextLines, LinesWithEndsGiveTheTextBack)
+{
+    const std::string_view texts[] = {"", "a", "a\r\n", "a\rb\nc\r\n\r\nd", "\n\r", std::string_view("x\0y\nz", 5)};
+    for (const std::string_view text : texts) {
+        std::string joined;
+        std::vector<std::string> plain;
+        for (const platform::TextLine& line : platform::SplitLinesWithEnds(text)) {
+            joined += line.text + line.end;
+            plain.push_back(line.text);
+        }
+        EXPECT_EQ(joined, text) << testing::PrintToString(std::string(text));
+        if (text.find('\0') == std::string_view::npos)
+            EXPECT_EQ(plain, platform::SplitTextLines(text)) << testing::PrintToString(std::string(text));
+    }
+    EXPECT_EQ(platform::SplitLinesWithEnds("a\r\rb").size(), 3u);
+    EXPECT_EQ(platform::SplitLinesWithEnds(std::string_view("x\0y\nz", 5))[0].text, std::string("x\0y", 3));
 }
 
 TEST(TextLines, LoadsAFileAndReportsAMissingOne)

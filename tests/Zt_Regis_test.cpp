@@ -119,6 +119,19 @@ TEST_F(RegisTest, ValueTextLimitIs260Bytes)
     EXPECT_EQ(RegReadValueText(RegRoot::CurrentUser, "k\\nope", "x"), "!Ошибка"_cp);
 }
 
+// What "!Ошибка" and "?" stand for gives way to the caller's own text.
+TEST_F(RegisTest, TextOrFallsBackWhereTheValueTextWouldNot)
+{
+    writeRegistry("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\k\\s]\r\n\"set\"=\"http://x.example/\"\r\n"
+                  "\"empty\"=\"\"\r\n\"dw\"=dword:0000000c\r\n\"long\"=\"" + std::string(300, 'a') + "\"\r\n");
+    EXPECT_EQ(RegReadTextOr(RegRoot::CurrentUser, "k\\s", "set", "fb"), "http://x.example/");
+    EXPECT_EQ(RegReadTextOr(RegRoot::CurrentUser, "k\\s", "empty", "fb"), "");
+    EXPECT_EQ(RegReadTextOr(RegRoot::CurrentUser, "k\\s", "dw", "fb"), "12");
+    EXPECT_EQ(RegReadTextOr(RegRoot::CurrentUser, "k\\s", "long", "fb"), "fb");
+    EXPECT_EQ(RegReadTextOr(RegRoot::CurrentUser, "k\\s", "missing", "fb"), "fb");
+    EXPECT_EQ(RegReadTextOr(RegRoot::CurrentUser, "k\\nope", "set", "fb"), "fb");
+}
+
 TEST_F(RegisTest, MachineRootHoldsTheRegisteredOwner)
 {
     const passwd* me = ::getpwuid(::getuid());

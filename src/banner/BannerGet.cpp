@@ -8,6 +8,7 @@
 #include "Zt_Regis.h"
 #include "Zt_tools.h"
 #include "ubannerfrm.h"
+#include "platform/Text.h"
 
 #include <QDate>
 #include <QFile>
@@ -31,18 +32,6 @@ bool FileExists(const std::string& path)
     return QFileInfo(LocalPath(path)).isFile();
 }
 
-// Blanks and control characters off both ends.
-std::string Trim(const std::string& text)
-{
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ')
-        ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ')
-        --last;
-    return text.substr(first, last - first);
-}
-
 // The link part of a hint "link#text".
 std::string HintLink(const std::string& hint)
 {
@@ -52,8 +41,9 @@ std::string HintLink(const std::string& hint)
 
 std::string ConfiguredSite()
 {
-    const std::string site = RegReadValueText(RegRoot::CurrentUser, kGameKeyPath + "\\" + kGameSection, "BannerSite");
-    if (site.empty() || site == "?" || site == "!Ошибка"_cp)
+    const std::string site =
+        RegReadTextOr(RegRoot::CurrentUser, kGameKeyPath + "\\" + kGameSection, "BannerSite", std::string());
+    if (site.empty())
         return kDefaultBannerSite;
     // File names are appended to the site directly.
     return site.back() == '/' ? site : site + "/";
@@ -152,7 +142,7 @@ void TztBanner::NextBanner()
     }
     ChooseEntry();
     FBannerFile = UrlFileName(FImageURL);
-    if (Trim(FBannerFile).empty()) {
+    if (platform::Trim(FBannerFile).empty()) {
         FActive = false;  // nothing to fetch; the next call moves on
         return;
     }
@@ -175,36 +165,32 @@ void TztBanner::ChooseEntry()
     const std::size_t bar = entry.find('|');
     if (bar == std::string::npos) {
         FImageURL.clear();
-        FRxGifHint = Trim(entry);
+        FRxGifHint = platform::Trim(entry);
     } else {
-        FImageURL = Trim(entry.substr(0, bar));
-        FRxGifHint = Trim(entry.substr(bar + 1));
+        const std::string_view text = entry;
+        FImageURL = platform::Trim(text.substr(0, bar));
+        FRxGifHint = platform::Trim(text.substr(bar + 1));
     }
 }
 
 void TztBanner::StartFetch()
 {
-    if (FThread)
+    if (FDownload)
         return;
-    FThread = TztBannerThread::Start(FImageURL, FFileName, [this](TztBannerThread& sender) { FetchDone(sender); },
-                                     FPort);
+    FDownload = FFetcher->Fetch(FImageURL, FFileName, [this](bool success) { FetchDone(success); });
 }
 
 void TztBanner::StopFetch()
 {
-    if (!FThread)
-        return;
-    FThread->Terminate();
-    FThread->SetOnTerminate(nullptr);
-    FThread.reset();
+    FDownload.reset();
 }
 
-void TztBanner::FetchDone(TztBannerThread& sender)
+void TztBanner::FetchDone(bool success)
 {
-    // Dropped first, so that the thread object can go whatever loading does.
-    FThread.reset();
+    // Dropped first, so that the download can go whatever loading does.
+    FDownload.reset();
     // A failed fetch leaves Active set: the cycle rests until the next start.
-    if (sender.Success())
+    if (success)
         LoadBannerFile(true);
 }
 

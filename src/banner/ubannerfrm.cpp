@@ -5,6 +5,7 @@
 #include "TColor.h"
 #include "Zt_Ini.h"
 #include "Zt_tools.h"
+#include "platform/Text.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -82,11 +83,10 @@ TRect KeepOnScreen(TRect r, QSize window, QSize screen)
 
 bool IsWebLink(const std::string& link)
 {
-    const std::string upper = platform::UpperCase(link);
     std::size_t prefix = 0;
-    if (upper.rfind("HTTP://", 0) == 0)
+    if (platform::StartsWithNoCase(link, "http://"))
         prefix = 7;
-    else if (upper.rfind("HTTPS://", 0) == 0)
+    else if (platform::StartsWithNoCase(link, "https://"))
         prefix = 8;
     if (prefix == 0 || link.size() == prefix)
         return false;

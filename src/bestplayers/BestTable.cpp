@@ -1,8 +1,8 @@
 #include "BestTable.h"
 
 #include "Cp1251.h"
-#include "Errors.h"
 #include "Services.h"
+#include "platform/Text.h"
 #include "Zt_Ini.h"
 #include "Zt_tools.h"
 
@@ -18,11 +18,6 @@ const std::string kNoScore = "000000";
 std::string Field(const std::string& text, std::size_t first, std::size_t width)
 {
     return first < text.size() ? text.substr(first, width) : std::string();
-}
-
-bool IsBlank(const std::string& text)
-{
-    return text.find_first_not_of(' ') == std::string::npos;
 }
 
 }  // namespace
@@ -48,7 +43,7 @@ void RankRows(std::vector<BestRow>& rows)
 {
     std::vector<std::int32_t> values;
     for (BestRow& row : rows) {
-        const auto value = IsBlank(row.Score()) ? std::nullopt : platform::TryStrToInt(row.Score());
+        const auto value = platform::TryStrToInt(row.Score());
         if (!value)
             row.SetScore(kNoScore);
         values.push_back(value.value_or(0));

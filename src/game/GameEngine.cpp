@@ -7,24 +7,12 @@
 #include "Preferences.h"
 #include "TextLines.h"
 #include "Zt_tools.h"
+#include "platform/Text.h"
 
 namespace {
 
 constexpr int kKeys = 33;
 constexpr int kEnglishCategory = 99;
-
-// Blanks and control characters off both ends, as the name prompt starts with.
-std::string trimmed(const std::string& text)
-{
-    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && isBlank(text[first]))
-        ++first;
-    while (last > first && isBlank(text[last - 1]))
-        --last;
-    return text.substr(first, last - first);
-}
 
 }  // namespace
 
@@ -232,7 +220,8 @@ void GameEngine::GameOver(bool Won)
 
 void GameEngine::Mastermen()
 {
-    std::string name = trimmed(FGame.PlayerName);  // Cancel keeps this starting text
+    // The prompt starts with the name trimmed; Cancel keeps that.
+    std::string name(platform::Trim(FGame.PlayerName));
     if (!FClosed) {
         FView.Wave("kto-tam", true, true);
         FView.AskName(name);

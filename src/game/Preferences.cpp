@@ -41,10 +41,7 @@ std::string quizPositionName(std::int32_t level, std::int32_t section)
 // A text value of the game's own key, or the fallback when there is none.
 std::string textOr(const char* valueName, const char* fallback)
 {
-    const std::string value = RegReadValueText(RegRoot::CurrentUser, kGameKeyPath + "\\" + kGameSection, valueName);
-    if (value == "?" || value == name("!Ошибка"))
-        return fallback;
-    return value;
+    return RegReadTextOr(RegRoot::CurrentUser, kGameKeyPath + "\\" + kGameSection, valueName, fallback);
 }
 
 }  // namespace

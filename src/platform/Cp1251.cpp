@@ -131,16 +131,6 @@ std::string UpperCase(std::string_view text)
     return result;
 }
 
-bool SameText(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpperChar(a[i]) != UpperChar(b[i]))
-            return false;
-    return true;
-}
-
 }  // namespace platform
 
 std::string operator""_cp(const char* utf8, std::size_t length)

@@ -15,8 +15,6 @@ std::string ToCp1251(QStringView text);
 // Upper case by the Windows-1251 mapping: a..z, а..я, ё and the code page's other letters.
 char UpperChar(char c);
 std::string UpperCase(std::string_view text);
-// Equal but for letter case, as the registry and INI names compare.
-bool SameText(std::string_view a, std::string_view b);
 
 }  // namespace platform
 

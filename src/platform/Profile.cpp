@@ -1,21 +1,11 @@
-#include "Profile.h"
+#include "platform/Profile.h"
 
-#include "AtomicFile.h"
-#include "Cp1251.h"
+#include "platform/AtomicFile.h"
+#include "platform/Text.h"
+#include "platform/TextLines.h"
 
 namespace platform {
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trim(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 // Text up to its first zero byte or line break: what a C string on one line holds.
 std::string_view oneLine(std::string_view text)
@@ -27,13 +17,13 @@ std::string_view oneLine(std::string_view text)
 // The section name of a header line "[name]", or nullopt for any other line.
 std::optional<std::string_view> headerName(std::string_view line)
 {
-    line = trim(line);
+    line = TrimSpaces(line);
     if (line.empty() || line.front() != '[')
         return std::nullopt;
     const auto close = line.find(']');
     if (close == std::string_view::npos)
         return std::nullopt;
-    return trim(line.substr(1, close - 1));
+    return TrimSpaces(line.substr(1, close - 1));
 }
 
 struct KeyLine {
@@ -43,13 +33,13 @@ struct KeyLine {
 
 std::optional<KeyLine> keyLine(std::string_view line)
 {
-    const std::string_view trimmed = trim(line);
+    const std::string_view trimmed = TrimSpaces(line);
     if (trimmed.empty() || trimmed.front() == ';')
         return std::nullopt;
     const auto eq = trimmed.find('=');
     if (eq == std::string_view::npos)
         return std::nullopt;
-    return KeyLine{trim(trimmed.substr(0, eq)), trim(trimmed.substr(eq + 1))};
+    return KeyLine{TrimSpaces(trimmed.substr(0, eq)), TrimSpaces(trimmed.substr(eq + 1))};
 }
 
 std::string_view unquote(std::string_view value)
@@ -82,30 +72,12 @@ std::string join(const std::vector<TextLine>& lines)
 
 }  // namespace
 
-std::vector<TextLine> SplitTextLines(std::string_view content)
-{
-    std::vector<TextLine> lines;
-    std::size_t start = 0;
-    while (start < content.size()) {
-        const auto stop = content.find_first_of("\r\n", start);
-        if (stop == std::string_view::npos) {
-            lines.push_back({std::string(content.substr(start)), ""});
-            break;
-        }
-        const std::size_t endLength = content.compare(stop, 2, "\r\n") == 0 ? 2 : 1;
-        lines.push_back({std::string(content.substr(start, stop - start)),
-                         std::string(content.substr(stop, endLength))});
-        start = stop + endLength;
-    }
-    return lines;
-}
-
 std::optional<std::string> ProfileLookup(std::string_view content, std::string_view section,
                                          std::string_view ident)
 {
-    section = trim(oneLine(section));
-    ident = trim(oneLine(ident));
-    const std::vector<TextLine> lines = SplitTextLines(content);
+    section = TrimSpaces(oneLine(section));
+    ident = TrimSpaces(oneLine(ident));
+    const std::vector<TextLine> lines = SplitLinesWithEnds(content);
     const std::size_t header = findSection(lines, section);
     if (header == std::string::npos)
         return std::nullopt;
@@ -120,10 +92,10 @@ std::optional<std::string> ProfileLookup(std::string_view content, std::string_v
 std::string ProfileUpdate(std::string_view content, std::string_view section, std::string_view ident,
                           std::string_view value)
 {
-    section = trim(oneLine(section));
-    ident = trim(oneLine(ident));
+    section = TrimSpaces(oneLine(section));
+    ident = TrimSpaces(oneLine(ident));
     value = oneLine(value);
-    std::vector<TextLine> lines = SplitTextLines(content);
+    std::vector<TextLine> lines = SplitLinesWithEnds(content);
     const std::string newLine = std::string(ident) + "=" + std::string(value);
 
     const std::size_t header = findSection(lines, section);
@@ -142,7 +114,7 @@ std::string ProfileUpdate(std::string_view content, std::string_view section, st
             lines[i].text = std::string(key->ident) + "=" + std::string(value);
             return join(lines);
         }
-        if (!trim(lines[i].text).empty())
+        if (!TrimSpaces(lines[i].text).empty())
             last = i;
     }
     if (lines[last].end.empty())
@@ -155,7 +127,7 @@ void SectionLines(std::string_view content, std::string_view section, std::vecto
 {
     const std::string header = "[" + std::string(section) + "]";
     bool inside = false;
-    for (const TextLine& line : SplitTextLines(content)) {
+    for (const TextLine& line : SplitLinesWithEnds(content)) {
         const std::string& text = line.text;
         if (text.empty())
             continue;

@@ -11,14 +11,6 @@
 // first of duplicate idents wins. A write keeps every other line byte for byte.
 namespace platform {
 
-// A line and the line end that followed it ("\r\n", "\n", "\r" or "" at the end).
-struct TextLine {
-    std::string text;
-    std::string end;
-};
-// Splits at CR LF, CR or LF; no empty last line for a file that ends in a break.
-std::vector<TextLine> SplitTextLines(std::string_view content);
-
 // The value of ident in section, or nullopt when either is missing.
 std::optional<std::string> ProfileLookup(std::string_view content, std::string_view section,
                                          std::string_view ident);

@@ -1,13 +1,15 @@
-#include "Registry.h"
+#include "platform/Registry.h"
 
-#include "AtomicFile.h"
-#include "Cp1251.h"
-#include "Paths.h"
-#include "Profile.h"
+#include "platform/AtomicFile.h"
+#include "platform/Cp1251.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "platform/TextLines.h"
 
 #include <QDir>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <pwd.h>
@@ -18,41 +20,12 @@ namespace {
 
 constexpr std::string_view kSignature = "REGEDIT4";
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimLeft(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    return text;
-}
-
-std::string_view trimRight(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 // key is the path itself or one of its ancestors.
 bool isSameOrAncestor(std::string_view key, std::string_view path)
 {
     if (path.size() < key.size() || !SameText(path.substr(0, key.size()), key))
         return false;
     return path.size() == key.size() || path[key.size()] == '\\';
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 // A quoted text with the escapes \\ and \" at pos (on the opening quote); pos
@@ -81,7 +54,7 @@ std::optional<std::uint32_t> readHexNumber(std::string_view text, std::size_t ma
         return std::nullopt;
     std::uint32_t value = 0;
     for (char c : text) {
-        const int d = hexDigit(c);
+        const int d = HexDigit(c);
         if (d < 0)
             return std::nullopt;
         value = value * 16 + std::uint32_t(d);
@@ -99,7 +72,7 @@ std::optional<RegValue> readHexData(std::string_view data)
     const std::string_view kind = data.substr(0, colon);
     if (SameText(kind, "hex")) {
         value.type = REG_BINARY;
-    } else if (kind.size() > 5 && startsWithNoCase(kind, "hex(") && kind.back() == ')') {
+    } else if (kind.size() > 5 && StartsWithNoCase(kind, "hex(") && kind.back() == ')') {
         const auto type = readHexNumber(kind.substr(4, kind.size() - 5), 8);
         if (!type)
             return std::nullopt;
@@ -107,10 +80,10 @@ std::optional<RegValue> readHexData(std::string_view data)
     } else {
         return std::nullopt;
     }
-    std::string_view bytes = trimRight(trimLeft(data.substr(colon + 1)));
+    std::string_view bytes = TrimSpaces(data.substr(colon + 1));
     while (!bytes.empty()) {
         const auto comma = bytes.find(',');
-        const std::string_view token = trimRight(trimLeft(bytes.substr(0, comma)));
+        const std::string_view token = TrimSpaces(bytes.substr(0, comma));
         const auto byte = readHexNumber(token, 2);
         if (!byte)
             return std::nullopt;
@@ -124,7 +97,7 @@ std::optional<RegValue> readHexData(std::string_view data)
 
 std::optional<RegValue> readData(std::string_view data)
 {
-    data = trimRight(data);
+    data = TrimRightSpaces(data);
     if (!data.empty() && data.front() == '"') {
         std::size_t pos = 0;
         const auto text = readQuoted(data, pos);
@@ -132,13 +105,13 @@ std::optional<RegValue> readData(std::string_view data)
             return std::nullopt;
         return RegValue::String(*text);
     }
-    if (startsWithNoCase(data, "dword:")) {
+    if (StartsWithNoCase(data, "dword:")) {
         const auto number = readHexNumber(data.substr(6), 8);
         if (!number)
             return std::nullopt;
         return RegValue::Dword(*number);
     }
-    if (startsWithNoCase(data, "hex"))
+    if (StartsWithNoCase(data, "hex"))
         return readHexData(data);
     return std::nullopt;
 }
@@ -151,7 +124,7 @@ struct ValueLine {
 // `"name"=data` or `@=data`; nullopt for anything else (a deletion "=-" included).
 std::optional<ValueLine> readValueLine(std::string_view line)
 {
-    line = trimLeft(line);
+    line = TrimLeftSpaces(line);
     ValueLine result;
     std::size_t pos = 0;
     if (!line.empty() && line.front() == '@') {
@@ -162,11 +135,11 @@ std::optional<ValueLine> readValueLine(std::string_view line)
             return std::nullopt;
         result.name = std::move(*name);
     }
-    while (pos < line.size() && isBlank(line[pos]))
+    while (pos < line.size() && IsSpaceOrTab(line[pos]))
         ++pos;
     if (pos >= line.size() || line[pos] != '=')
         return std::nullopt;
-    auto value = readData(trimLeft(line.substr(pos + 1)));
+    auto value = readData(TrimLeftSpaces(line.substr(pos + 1)));
     if (!value)
         return std::nullopt;
     result.value = std::move(*value);
@@ -176,27 +149,27 @@ std::optional<ValueLine> readValueLine(std::string_view line)
 // A hex value may go on over several lines, each but the last ending in "\".
 bool isHexValueLine(std::string_view line)
 {
-    line = trimLeft(line);
+    line = TrimLeftSpaces(line);
     if (line.empty() || (line.front() != '"' && line.front() != '@'))
         return false;
     const auto eq = line.find('=');
-    return eq != std::string_view::npos && startsWithNoCase(trimLeft(line.substr(eq + 1)), "hex");
+    return eq != std::string_view::npos && StartsWithNoCase(TrimLeftSpaces(line.substr(eq + 1)), "hex");
 }
 
 // A line that regedit wrapped ends in ",\" (or ":\" right after the type).
 bool continues(std::string_view logical)
 {
-    logical = trimRight(logical);
+    logical = TrimRightSpaces(logical);
     if (logical.empty() || logical.back() != '\\')
         return false;
-    logical = trimRight(logical.substr(0, logical.size() - 1));
+    logical = TrimRightSpaces(logical.substr(0, logical.size() - 1));
     return !logical.empty() && (logical.back() == ',' || logical.back() == ':');
 }
 
 // Drops the trailing "\" (and blanks) of a continued line.
 void cutContinuation(std::string& logical)
 {
-    logical.resize(trimRight(logical).size() - 1);
+    logical.resize(TrimRightSpaces(logical).size() - 1);
 }
 
 std::string escape(std::string_view text)
@@ -221,10 +194,7 @@ std::string formatValue(std::string_view name, const RegValue& value)
     if (plainText) {
         line += "\"" + escape(data.substr(0, data.size() - 1)) + "\"";
     } else if (value.type == REG_DWORD && data.size() == 4) {
-        std::uint32_t number = 0;
-        for (int i = 3; i >= 0; --i)
-            number = number * 256 + static_cast<unsigned char>(data[std::size_t(i)]);
-        std::snprintf(buffer, sizeof buffer, "dword:%08x", number);
+        std::snprintf(buffer, sizeof buffer, "dword:%08x", value.Number());
         line += buffer;
     } else {
         if (value.type == REG_BINARY) {
@@ -270,10 +240,18 @@ RegValue RegValue::Dword(std::uint32_t number)
     return value;
 }
 
+std::uint32_t RegValue::Number() const
+{
+    std::uint32_t number = 0;
+    for (std::size_t i = std::min<std::size_t>(data.size(), 4); i > 0; --i)
+        number = number * 256 + static_cast<unsigned char>(data[i - 1]);
+    return number;
+}
+
 RegistryDocument RegistryDocument::Parse(std::string_view text)
 {
     RegistryDocument doc;
-    const std::vector<TextLine> lines = SplitTextLines(text);
+    const std::vector<TextLine> lines = SplitLinesWithEnds(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         Line line;
         line.raw = lines[i].text;
@@ -283,11 +261,11 @@ RegistryDocument RegistryDocument::Parse(std::string_view text)
                 cutContinuation(logical);
                 line.raw += lines[i].end;
                 line.raw += lines[i + 1].text;
-                logical += trimLeft(lines[++i].text);
+                logical += TrimLeftSpaces(lines[++i].text);
             }
             line.dangling = continues(logical);
         }
-        const std::string_view trimmed = trimRight(trimLeft(logical));
+        const std::string_view trimmed = TrimSpaces(logical);
         if (!trimmed.empty() && trimmed.front() == '[') {
             const auto close = trimmed.rfind(']');
             if (close != std::string_view::npos && close > 1) {
@@ -303,7 +281,7 @@ RegistryDocument RegistryDocument::Parse(std::string_view text)
         }
         doc.FLines.push_back(std::move(line));
     }
-    const bool signed_ = !doc.FLines.empty() && trimRight(doc.FLines.front().raw) == kSignature;
+    const bool signed_ = !doc.FLines.empty() && TrimRightSpaces(doc.FLines.front().raw) == kSignature;
     if (!signed_) {
         doc.FLines.insert(doc.FLines.begin(), {Line::Other(std::string(kSignature)), Line{}});
     }
@@ -358,7 +336,7 @@ bool RegistryDocument::CreateKey(std::string_view key)
 
 void RegistryDocument::appendHeader(std::string_view key)
 {
-    if (!FLines.empty() && !trimLeft(FLines.back().raw).empty())
+    if (!FLines.empty() && !TrimLeftSpaces(FLines.back().raw).empty())
         FLines.push_back(Line{});
     Line header = Line::Other("[" + std::string(key) + "]");
     header.kind = Kind::Header;
@@ -410,7 +388,7 @@ bool RegistryDocument::SetValue(std::string_view key, std::string_view name, con
     }
     std::size_t last = header;
     for (std::size_t i = header + 1; i < FLines.size() && FLines[i].kind != Kind::Header; ++i)
-        if (!trimLeft(FLines[i].raw).empty())
+        if (!TrimLeftSpaces(FLines[i].raw).empty())
             last = i;
     Line line = Line::Other(formatValue(name, value));
     line.kind = Kind::Value;

@@ -29,6 +29,9 @@ struct RegValue {
 
     static RegValue String(std::string_view text);
     static RegValue Dword(std::uint32_t value);
+    // The data read as a DWORD: its first four bytes, least significant first;
+    // bytes that are missing count as zero.
+    std::uint32_t Number() const;
     bool operator==(const RegValue&) const = default;
 };
 

@@ -1,7 +1,7 @@
-#include "TextLines.h"
+#include "platform/TextLines.h"
 
-#include "Errors.h"
-#include "Paths.h"
+#include "platform/Errors.h"
+#include "platform/Paths.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,23 +9,41 @@
 #include <iterator>
 
 namespace platform {
+namespace {
+
+// Calls take(line, end) for every line of text, in order.
+template <typename Take>
+void forEachLine(std::string_view text, Take take)
+{
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t stop = text.find_first_of("\r\n", start);
+        if (stop == std::string_view::npos) {
+            take(text.substr(start), std::string_view());
+            return;
+        }
+        const std::size_t endLength = text.compare(stop, 2, "\r\n") == 0 ? 2 : 1;
+        take(text.substr(start, stop - start), text.substr(stop, endLength));
+        start = stop + endLength;
+    }
+}
+
+}  // namespace
+
+std::vector<TextLine> SplitLinesWithEnds(std::string_view text)
+{
+    std::vector<TextLine> lines;
+    forEachLine(text, [&lines](std::string_view line, std::string_view end) {
+        lines.push_back({std::string(line), std::string(end)});
+    });
+    return lines;
+}
 
 std::vector<std::string> SplitTextLines(std::string_view text)
 {
-    text = text.substr(0, text.find('\0'));
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
-            ++start;
-    }
+    forEachLine(text.substr(0, text.find('\0')),
+                [&lines](std::string_view line, std::string_view) { lines.emplace_back(line); });
     return lines;
 }
 

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "Paths.h"
 #include "Profile.h"
+#include "platform/Text.h"
 
 namespace {
 

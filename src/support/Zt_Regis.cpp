@@ -3,6 +3,7 @@
 #include "Cp1251.h"
 #include "Errors.h"
 #include "Registry.h"
+#include "platform/Text.h"
 #include "Zt_tools.h"
 
 #include <string_view>
@@ -48,6 +49,32 @@ void writeText(const std::string& section, const std::string& name, const std::s
     throw platform::Error("Failed to set data for '" + name + "'");
 }
 
+// The value as text; nullopt when the key or the value is missing or the value
+// is too long to show. keyExists tells which.
+std::optional<std::string> valueText(RegRoot root, const std::string& keyPath, const std::string& name,
+                                     bool& keyExists)
+{
+    platform::RegistryDocument doc;
+    std::string key;
+    std::optional<platform::RegValue> value;
+    if (root == RegRoot::CurrentUser) {
+        key = keyUnder(kUserRoot, keyPath);
+        value = platform::ReadUserValue(key, name, &keyExists);
+    } else {
+        // The machine root is a read-only view holding only the registered owner.
+        doc.SetValue(keyUnder(kMachineRoot, kOwnerKey), "RegisteredOwner",
+                     platform::RegValue::String(platform::RegisteredOwner()));
+        key = keyUnder(kMachineRoot, keyPath);
+        keyExists = doc.KeyExists(key);
+        value = doc.Value(key, name);
+    }
+    if (!keyExists || !value || value->data.size() > kValueTextLimit)
+        return std::nullopt;
+    if (value->type == platform::REG_DWORD)
+        return std::to_string(value->Number());
+    return CopyFirst(value->data, int(value->data.size()) - 1);
+}
+
 }  // namespace
 
 void RegWriteInt(const std::string& section, const std::string& name, std::int32_t value,
@@ -81,31 +108,16 @@ bool RegReadBool(const std::string& section, const std::string& name, bool def, 
 
 std::string RegReadValueText(RegRoot root, const std::string& keyPath, const std::string& name)
 {
-    platform::RegistryDocument doc;
-    std::string key;
-    std::optional<platform::RegValue> value;
     bool keyExists = false;
-    if (root == RegRoot::CurrentUser) {
-        key = keyUnder(kUserRoot, keyPath);
-        value = platform::ReadUserValue(key, name, &keyExists);
-    } else {
-        // The machine root is a read-only view holding only the registered owner.
-        doc.SetValue(keyUnder(kMachineRoot, kOwnerKey), "RegisteredOwner",
-                     platform::RegValue::String(platform::RegisteredOwner()));
-        key = keyUnder(kMachineRoot, keyPath);
-        keyExists = doc.KeyExists(key);
-        value = doc.Value(key, name);
-    }
+    const std::optional<std::string> text = valueText(root, keyPath, name, keyExists);
     if (!keyExists)
         return "!Ошибка"_cp;
-    if (!value || value->data.size() > kValueTextLimit)
-        return "?";
-    const std::string& data = value->data;
-    if (value->type == platform::REG_DWORD) {
-        std::uint32_t number = 0;
-        for (int i = 3; i >= 0; --i)
-            number = number * 256 + (std::size_t(i) < data.size() ? static_cast<unsigned char>(data[std::size_t(i)]) : 0u);
-        return std::to_string(number);
-    }
-    return CopyFirst(data, int(data.size()) - 1);
+    return text.value_or("?");
+}
+
+std::string RegReadTextOr(RegRoot root, const std::string& keyPath, const std::string& name,
+                          const std::string& fallback)
+{
+    bool keyExists = false;
+    return valueText(root, keyPath, name, keyExists).value_or(fallback);
 }

@@ -20,6 +20,9 @@ bool RegReadBool(const std::string& section, const std::string& name, bool def,
 // Any value as display text; never throws: "!Ошибка" when the key cannot be
 // opened, "?" when the value cannot be read.
 std::string RegReadValueText(RegRoot root, const std::string& keyPath, const std::string& name);
+// The same text, or fallback when the key cannot be opened or the value read.
+std::string RegReadTextOr(RegRoot root, const std::string& keyPath, const std::string& name,
+                          const std::string& fallback);
 
 // Convenience for the game's own values, all under SoftWare\Zemtak, section Brinmor.
 inline const std::string kGameKeyPath = "SoftWare\\Zemtak";

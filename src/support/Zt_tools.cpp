@@ -5,6 +5,7 @@
 #include "Services.h"
 #include "WindowTitle.h"
 #include "Zt_Msg.h"
+#include "platform/Text.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -109,8 +110,7 @@ std::string ScrambleText(std::string_view text, unsigned char key)
 int FindDigitPos(std::string_view text, bool wanted)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool digit = text[i] >= '0' && text[i] <= '9';
-        if (digit == wanted)
+        if (platform::IsDigit(text[i]) == wanted)
             return int(i) + 1;
     }
     return 0;
