@@ -100,6 +100,7 @@ public:
     bool play(const std::string&, bool) override { return true; }
     void messageBox(const std::string&, const std::string&, platform::MsgIcon) override {}
     bool inputBox(const std::string&, const std::string&, std::string&, int) override { return false; }
+    int showModal(QDialog&) override { return 0; }
 };
 
 // A found letter tried again and again: the button, the mask, the status text

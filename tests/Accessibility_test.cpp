@@ -1,10 +1,8 @@
 // What a screen reader learns through Qt's accessibility interface: the custom
 // controls on their own, then a game followed from the window's tree.
 #include "Cp1251.h"
-#include "Fakes.h"
-#include "Game.h"
+#include "GameWindowTest.h"
 #include "GradBtn.h"
-#include "Paths.h"
 #include "RxGIFAnimator.h"
 #include "Zt_Regis.h"
 #include "Zt_Title.h"
@@ -12,18 +10,14 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -122,46 +116,15 @@ TEST(Accessibility, PicturesAndTitles)
 
 namespace {
 
-class GameTree : public ::testing::Test {
+class GameTree : public GameWindowTest {
 protected:
-    QTemporaryDir dir;
-    FakeServices fakes;
-    std::unique_ptr<TForm1> form;
-
     void SetUp() override
     {
-        QFile::remove(platform::FromCp1251(platform::ConfigDir() + "registry.reg"));
-        platform::SetProgramDirForTesting(platform::ToCp1251(dir.path()) + "/");
-        const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/brinmor.dll");
-        ASSERT_TRUE(QFile::copy(built, dir.filePath(QStringLiteral("brinmor.dll"))));
-        write("brinmor.txt", "Тарквиль\r\n"_cp);
-        QDir(dir.path()).mkpath(QStringLiteral("DIC"));
-        write("DIC/7.dic", "кот\r\n"_cp);
-        write("DIC/99.dic", "cat\r\n");
-        form = std::make_unique<TForm1>();
-        form->show();
-    }
-
-    void TearDown() override
-    {
-        form.reset();
-        platform::SetProgramDirForTesting(std::string());
-    }
-
-    void write(const char* name, const std::string& bytes)
-    {
-        QFile file(dir.filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), qint64(bytes.size()));
-    }
-
-    // A control of the window, found by its name.
-    template <typename T>
-    T* control(const char* name) const
-    {
-        T* found = form->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        GameWindowTest::SetUp();
+        writeFile("brinmor.txt", "Тарквиль\r\n"_cp);
+        writeFile("DIC/7.dic", "кот\r\n"_cp);
+        writeFile("DIC/99.dic", "cat\r\n");
+        open().show();
     }
 
     // Every accessible object under the window with that role, in tree order.

@@ -1,6 +1,7 @@
 #include "BannerGet.h"
 
 #include "Cp1251.h"
+#include "FakeBannerFetcher.h"
 #include "Fakes.h"
 #include "LoopbackHttpServer.h"
 #include "Paths.h"
@@ -24,6 +25,7 @@ namespace {
 
 const std::string kDate = "дата"_cp;
 const std::string kNumber = "номер"_cp;
+const std::string kServer = "http://127.0.0.1";  // the banner site of the tests
 
 std::string ReadAll(const std::string& path)
 {
@@ -54,10 +56,12 @@ std::string ListOf(std::initializer_list<std::string> entries)
     return text;
 }
 
+// The banner cycle over a fetcher that answers when the test steps it.
 class BannerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The tests over HTTP talk to their own server directly.
         for (const char* name : {"http_proxy", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
             unsetenv(name);
         ASSERT_TRUE(dir.isValid());
@@ -70,7 +74,7 @@ protected:
         banner->SetWorkDir(work());
         banner->SetWebSite("http://127.0.0.1/");
         banner->SetFileName(work() + "banner.tmp");
-        banner->SetFetchPortForTesting(server.port());
+        banner->SetFetcher(&fetcher);
         banner->SetRxGifAnimator(animator);
     }
 
@@ -82,29 +86,41 @@ protected:
 
     std::string work() const { return dir.path().toStdString() + "/"; }
 
-    // One call of the host, and whatever fetch it started run to its end.
+    // One call of the host, and whatever fetch it started answered.
     void step()
     {
         ASSERT_FALSE(banner->Active()) << "the host only calls while idle";
         banner->NextBanner();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !banner->Fetching(); }, 5000));
+        fetcher.answer();
+        ASSERT_FALSE(banner->Fetching());
+    }
+
+    // A file on the banner server, by its path.
+    void serve(const std::string& path, const std::string& body) { fetcher.setFile(kServer + path, body); }
+    // The paths asked of the server, in order.
+    std::vector<std::string> fetched() const
+    {
+        std::vector<std::string> paths;
+        for (const std::string& url : fetcher.urls)
+            paths.push_back(url.starts_with(kServer) ? url.substr(kServer.size()) : url);
+        return paths;
     }
 
     // Three entries a, b, c with pictures of different widths on the server.
     void serveThree()
     {
-        server.setFile("/banner.ini", ListOf({"http://127.0.0.1/pics/a.gif | http://a.example/#Banner A",
+        serve("/banner.ini", ListOf({"http://127.0.0.1/pics/a.gif | http://a.example/#Banner A",
                                               "http://127.0.0.1/pics/b.gif|http://b.example/#Banner B",
                                               "http://127.0.0.1/pics/c.gif|http://c.example/#Banner C"}));
-        server.setFile("/pics/a.gif", MakeGif(88, 31));
-        server.setFile("/pics/b.gif", MakeGif(100, 40));
-        server.setFile("/pics/c.gif", MakeGif(120, 50));
+        serve("/pics/a.gif", MakeGif(88, 31));
+        serve("/pics/b.gif", MakeGif(100, 40));
+        serve("/pics/c.gif", MakeGif(120, 50));
     }
 
     int storedNumber() const { return IniReadInt("temp.ini", "banner", kNumber, -99); }
 
     FakeServices fakes;
-    LoopbackHttpServer server;
+    FakeBannerFetcher fetcher;
     QTemporaryDir dir;
     QWidget host;
     TRxGIFAnimator* animator = nullptr;
@@ -221,12 +237,12 @@ TEST_F(BannerTest, FirstRunFetchesListThenEachPictureOnce)
             EXPECT_TRUE(animator->isHidden());
         }
         if (round == 0) {
-            EXPECT_EQ(server.paths(), (std::vector<std::string>{"/banner.ini", "/pics/b.gif", "/pics/c.gif",
+            EXPECT_EQ(fetched(), (std::vector<std::string>{"/banner.ini", "/pics/b.gif", "/pics/c.gif",
                                                                "/pics/a.gif"}));
-            server.clearLog();
+            fetcher.urls.clear();
         }
     }
-    EXPECT_EQ(server.connections(), 0);
+    EXPECT_TRUE(fetched().empty());
     EXPECT_EQ(banner->RxGifHint(), "http://a.example/#Banner A");
     EXPECT_TRUE(fakes.dialogs.boxes.empty());
 }
@@ -263,30 +279,30 @@ TEST_F(BannerTest, NextNumberWrapsAtTheEndOfTheList)
         EXPECT_EQ(storedNumber(), c.chosen);
         EXPECT_FALSE(banner->Active());
     }
-    EXPECT_EQ(server.connections(), 0);
+    EXPECT_TRUE(fetched().empty());
 }
 
 TEST_F(BannerTest, ListIsFetchedAgainOnlyAfterMoreThanSevenDays)
 {
     WriteAll(work() + "banner.ini", ListOf({"http://127.0.0.1/old.gif|#old"}));
     WriteAll(work() + "old.gif", MakeGif(20, 10));
-    server.setFile("/banner.ini", ListOf({"http://127.0.0.1/n1.gif|#n1", "http://127.0.0.1/n2.gif|#n2"}));
+    serve("/banner.ini", ListOf({"http://127.0.0.1/n1.gif|#n1", "http://127.0.0.1/n2.gif|#n2"}));
     const QDate today = fakes.clock.date;
 
     IniWriteStr("temp.ini", "banner", kDate, today.addDays(-7).toString(QStringLiteral("dd.MM.yyyy")).toStdString());
     step();
-    EXPECT_EQ(server.connections(), 0);
+    EXPECT_TRUE(fetched().empty());
     EXPECT_EQ(banner->BannerFile(), "old.gif");
     EXPECT_EQ(IniReadStr("temp.ini", "banner", kDate, ""), "15.12.2026");
 
     // A stamp in some other format counts as today.
     IniWriteStr("temp.ini", "banner", kDate, "2026-01-01");
     step();
-    EXPECT_EQ(server.connections(), 0);
+    EXPECT_TRUE(fetched().empty());
 
     IniWriteStr("temp.ini", "banner", kDate, today.addDays(-8).toString(QStringLiteral("dd.MM.yyyy")).toStdString());
     step();
-    EXPECT_EQ(server.paths(), std::vector<std::string>{"/banner.ini"});
+    EXPECT_EQ(fetched(), std::vector<std::string>{"/banner.ini"});
     EXPECT_EQ(banner->LinksStr(), (std::vector<std::string>{"http://127.0.0.1/n1.gif|#n1", "http://127.0.0.1/n2.gif|#n2"}));
     EXPECT_FALSE(banner->Active());
 }
@@ -297,9 +313,9 @@ TEST_F(BannerTest, DeletedListIsFetchedAgainThoughEntriesAreKnown)
     step();
     ASSERT_EQ(banner->LinksStr().size(), 3u);
     QFile::remove(QString::fromStdString(work() + "banner.ini"));
-    server.clearLog();
+    fetcher.urls.clear();
     step();
-    EXPECT_EQ(server.paths(), std::vector<std::string>{"/banner.ini"});
+    EXPECT_EQ(fetched(), std::vector<std::string>{"/banner.ini"});
     EXPECT_TRUE(Exists(work() + "banner.ini"));
 }
 
@@ -315,7 +331,7 @@ TEST_F(BannerTest, PicturesBeyondTheSizeLimitsAreNotShown)
         const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + ".gif";
         WriteAll(work() + "banner.ini", ListOf({"http://127.0.0.1/" + name + "|http://s.example/#s"}));
         banner->LinksStr().clear();
-        server.setFile("/" + name, MakeGif(c.width, c.height));
+        serve("/" + name, MakeGif(c.width, c.height));
         step();
         EXPECT_FALSE(banner->Active()) << name;
         EXPECT_EQ(banner->BannerFrm()->isVisible(), c.shown) << name;
@@ -342,7 +358,7 @@ TEST_F(BannerTest, WithoutTheFloatingWindowTheHostControlShowsThePicture)
 TEST_F(BannerTest, PictureOfAnotherTypeStallsTheCycle)
 {
     WriteAll(work() + "banner.ini", ListOf({"http://127.0.0.1/pic.png|#png"}));
-    server.setFile("/pic.png", "\x89PNG not really");
+    serve("/pic.png", "\x89PNG not really");
     step();
     EXPECT_EQ(ReadAll(work() + "pic.png"), "\x89PNG not really");
     EXPECT_TRUE(banner->Active());
@@ -351,7 +367,7 @@ TEST_F(BannerTest, PictureOfAnotherTypeStallsTheCycle)
 
 TEST_F(BannerTest, FailedFetchStallsTheCycleSilently)
 {
-    // No banner.ini on the server: a 404 without a length.
+    // No banner.ini on the server: the fetch fails.
     step();
     EXPECT_TRUE(banner->Active());
     EXPECT_FALSE(Exists(work() + "banner.ini"));
@@ -362,21 +378,21 @@ TEST_F(BannerTest, FailedFetchStallsTheCycleSilently)
 TEST_F(BannerTest, UnreadablePictureIsDeletedAndFetchedAgainOnItsNextTurn)
 {
     WriteAll(work() + "banner.ini", ListOf({"http://127.0.0.1/bad.gif|http://bad.example/#bad"}));
-    server.setFile("/bad.gif", "GIF89a but nothing after it");
+    serve("/bad.gif", "GIF89a but nothing after it");
     step();
     EXPECT_FALSE(banner->Active());
     EXPECT_FALSE(Exists(work() + "bad.gif"));
     EXPECT_EQ(animator->toolTip(), QString());
     step();
-    EXPECT_EQ(server.paths(), (std::vector<std::string>{"/bad.gif", "/bad.gif"}));
+    EXPECT_EQ(fetched(), (std::vector<std::string>{"/bad.gif", "/bad.gif"}));
 }
 
-TEST_F(BannerTest, EntriesWithoutAPlainFileNameAreSkipped)
+TEST_F(BannerTest, EntriesWithoutAPlainFileNameArePassedOver)
 {
     WriteAll(work() + "banner.ini",
              ListOf({"http://127.0.0.1/a\\..\\..\\evil.gif|#1", "http://127.0.0.1/..|#2", "http://127.0.0.1/dir/|#3",
                      "a line without a bar", "http://127.0.0.1/ok.gif|http://ok.example/#ok"}));
-    server.setFile("/ok.gif", MakeGif(30, 10));
+    serve("/ok.gif", MakeGif(30, 10));
     IniWriteStr("temp.ini", "banner", kNumber, "4");  // start with the first line
     for (int i = 0; i < 4; ++i) {
         step();
@@ -385,7 +401,7 @@ TEST_F(BannerTest, EntriesWithoutAPlainFileNameAreSkipped)
     }
     EXPECT_EQ(banner->RxGifHint(), "a line without a bar");
     EXPECT_EQ(banner->ImageURL(), "");
-    EXPECT_EQ(server.connections(), 0);
+    EXPECT_TRUE(fetched().empty());
     step();
     EXPECT_TRUE(banner->BannerFrm()->isVisible());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 3);  // list, tmp, ok.gif
@@ -398,7 +414,7 @@ TEST_F(BannerTest, EmptyListShowsNothingAndStaysIdle)
     EXPECT_FALSE(banner->Active());
     EXPECT_FALSE(banner->BannerFrm()->isVisible());
     EXPECT_TRUE(fakes.dialogs.boxes.empty());
-    EXPECT_EQ(server.connections(), 0);
+    EXPECT_TRUE(fetched().empty());
 }
 
 TEST_F(BannerTest, ClicksOpenOnlyWebLinks)
@@ -433,9 +449,54 @@ TEST(BannerLinks, OnlyHttpAndHttpsCount)
         EXPECT_EQ(IsWebLink(c.link), c.web) << c.link;
 }
 
-TEST_F(BannerTest, DestroyedDuringAFetchStopsItWithoutWaiting)
+TEST_F(BannerTest, AFetchThatNeverAnswersKeepsTheCycleWaiting)
 {
+    fetcher.hold(kServer + "/banner.ini");
+    banner->NextBanner();
+    EXPECT_EQ(fetcher.answer(), 0);
+    EXPECT_TRUE(banner->Fetching());
+    EXPECT_TRUE(banner->Active()) << "the host waits for the cycle";
+    banner->NextBanner();
+    EXPECT_EQ(fetched(), std::vector<std::string>{"/banner.ini"}) << "one fetch at a time";
+    EXPECT_FALSE(banner->BannerFrm()->isVisible());
+}
+
+TEST_F(BannerTest, DestroyedDuringAFetchDropsIt)
+{
+    banner->NextBanner();
+    ASSERT_EQ(fetcher.underWay(), 1);
+    banner.reset();
+    EXPECT_EQ(fetcher.underWay(), 0);
+    EXPECT_EQ(fetcher.answer(), 0) << "nothing is delivered to the dead component";
+}
+
+// ---- the cycle over HTTP -------------------------------------------------------
+
+// The first run with nothing cached, over the program's own fetcher.
+TEST_F(BannerTest, OverHttpTheListAndThenAPictureArrive)
+{
+    LoopbackHttpServer server;
+    server.setFile("/banner.ini", ListOf({"http://127.0.0.1/a.gif|http://a.example/#Banner A"}));
+    server.setFile("/a.gif", MakeGif(88, 31));
+    HttpBannerFetcher http(server.port());
+    banner->SetFetcher(&http);
+    for (int i = 0; i < 2; ++i) {
+        banner->NextBanner();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !banner->Fetching(); }, 5000)) << "no answer to fetch " << i;
+    }
+    EXPECT_EQ(server.paths(), (std::vector<std::string>{"/banner.ini", "/a.gif"}));
+    EXPECT_FALSE(banner->Active());
+    EXPECT_TRUE(banner->BannerFrm()->isVisible());
+    EXPECT_EQ(banner->BannerFrm()->size(), QSize(98, 31));
+    banner.reset();
+}
+
+TEST_F(BannerTest, OverHttpDestroyedDuringAFetchStopsItWithoutWaiting)
+{
+    LoopbackHttpServer server;
     server.setRaw("/banner.ini", "HTTP/1.0 200 OK\r\nContent-Length: 5000\r\n\r\n[banner]\r\n", 50);
+    HttpBannerFetcher http(server.port());
+    banner->SetFetcher(&http);
     banner->NextBanner();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.holding(); }, 5000));
     banner.reset();

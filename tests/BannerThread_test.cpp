@@ -243,46 +243,18 @@ TEST_F(BannerThreadTest, ProxyFromTheEnvironmentIsUsed)
                                     "Host: banner.zemtak.example\r\n\r\n");
 }
 
-// Run by the test below in a process of its own: starts a download that never
-// ends and leaves the program while it is running.
-TEST(BannerExit, ChildLeavesDuringADownload)
-{
-    const char* port = std::getenv("BANNER_EXIT_CHILD_PORT");
-    const char* target = std::getenv("BANNER_EXIT_CHILD_TARGET");
-    if (!port || !target)
-        GTEST_SKIP() << "only run as the child of LeavingDuringADownloadNeitherCrashesNorWaits";
-    auto thread = TztBannerThread::Start("http://127.0.0.1/held.gif", target, [](TztBannerThread&) {},
-                                         std::atoi(port));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile(QString::fromLocal8Bit(target)).size() > 0; }, 5000));
-}
-
-// Likewise: starts the program's first download and leaves at once, while the
-// worker is still loading the HTTP library and setting it up.
-TEST(BannerExit, ChildLeavesAsItsFirstDownloadStarts)
-{
-    const char* port = std::getenv("BANNER_EXIT_CHILD_PORT");
-    const char* target = std::getenv("BANNER_EXIT_CHILD_TARGET");
-    if (!port || !target)
-        GTEST_SKIP() << "only run as the child of LeavingAsTheFirstDownloadStartsDoesNotCrash";
-    TztBannerThread::Start("http://127.0.0.1/held.gif", target, [](TztBannerThread&) {}, std::atoi(port));
-}
-
 TEST_F(BannerThreadTest, LeavingAsTheFirstDownloadStartsDoesNotCrash)
 {
     const std::string head = "HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n";
     server.setRaw("/held.gif", head + std::string(100000, 'x'), int(head.size() + 500));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("BANNER_EXIT_CHILD_PORT"), QString::number(server.port()));
-    env.insert(QStringLiteral("BANNER_EXIT_CHILD_TARGET"), targetPath());
     // The moment of leaving falls at a different point of the setting up each time.
     for (int i = 0; i < 5; ++i) {
         QProcess child;
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=BannerExit.ChildLeavesAsItsFirstDownloadStarts")});
+        child.start(QStringLiteral(BRINMOR_BANNER_EXIT_CHILD),
+                    {QStringLiteral("first"), QString::number(server.port()), targetPath()});
         ASSERT_TRUE(child.waitForFinished(20000));
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "run " << i;
-        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
     }
 }
 
@@ -291,16 +263,12 @@ TEST_F(BannerThreadTest, LeavingDuringADownloadNeitherCrashesNorWaits)
     const std::string head = "HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n";
     server.setRaw("/held.gif", head + std::string(100000, 'x'), int(head.size() + 500));
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("BANNER_EXIT_CHILD_PORT"), QString::number(server.port()));
-    env.insert(QStringLiteral("BANNER_EXIT_CHILD_TARGET"), targetPath());
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=BannerExit.ChildLeavesDuringADownload")});
+    child.start(QStringLiteral(BRINMOR_BANNER_EXIT_CHILD),
+                {QStringLiteral("during"), QString::number(server.port()), targetPath()});
     // The server never finishes the body, so a child that waited would not end.
     ASSERT_TRUE(child.waitForFinished(20000)) << "the program waited for its download";
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
     EXPECT_EQ(server.connections(), 1);  // the download had begun
 }
 

@@ -7,67 +7,64 @@
 #include "Zt_Ini.h"
 #include "Zt_tools.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
 struct Seen {
-    bool shown = false;
     QString title;
     std::vector<QStringList> rows;
-    bool buttonFocused = false;
 };
-
-// Runs inside the modal loop: records what the window shows, then presses Enter.
-void InspectAndPressEnter(Seen& seen)
-{
-    QTimer::singleShot(0, [&seen] {
-        auto* window = qobject_cast<TBestUser*>(QApplication::activeModalWidget());
-        if (!window)
-            return;
-        seen.shown = true;
-        seen.title = window->Label2->text();
-        for (int i = 0; i < window->ListView1->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* item = window->ListView1->topLevelItem(i);
-            seen.rows.push_back({item->text(0), item->text(1).trimmed(), item->text(2)});
-        }
-        seen.buttonFocused = window->focusWidget() == window->GradBtn23;
-        QTest::keyClick(window->GradBtn23, Qt::Key_Return);
-    });
-}
 
 class BestUserTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     FakeServices services;
-    void SetUp() override { platform::SetProgramDirForTesting(dir.path().toStdString() + "/"); }
+    Seen seen;
+
+    void SetUp() override
+    {
+        platform::SetProgramDirForTesting(dir.path().toStdString() + "/");
+        // What the table window holds when it is shown.
+        services.dialogs.onWindow = [this](QDialog& window) {
+            auto* table = qobject_cast<TBestUser*>(&window);
+            if (!table) {
+                ADD_FAILURE() << "not the best-players window";
+                return 0;
+            }
+            seen.title = table->Label2->text();
+            for (int i = 0; i < table->ListView1->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem* item = table->ListView1->topLevelItem(i);
+                seen.rows.push_back({item->text(0), item->text(1).trimmed(), item->text(2)});
+            }
+            return 1;
+        };
+    }
     void TearDown() override { platform::SetProgramDirForTesting(""); }
+    const std::vector<std::string>& shown() const { return services.dialogs.windows; }
 };
 
-TEST_F(BestUserTest, ShowsRankedTableAndEnterClosesIt)
+TEST_F(BestUserTest, ShowsTheRankedTableModally)
 {
     const std::string ini = dir.path().toStdString() + "/brinmor.ini";
     const char* entries[] = {"000120 A", "000900 B", "000050 C"};
     for (int i = 0; i < 3; ++i)
         IniWriteStr(ini, "- 7", std::to_string(i), ScrambleText(entries[i], kScrambleKey));
 
-    Seen seen;
-    InspectAndPressEnter(seen);
     ShowBestPlayers("brinmor.ini", "- 7", "Игрок"_cp, "000500", "Классическая игра - 7 букв"_cp);
 
-    ASSERT_TRUE(seen.shown);
-    EXPECT_TRUE(seen.buttonFocused);
+    ASSERT_EQ(shown(), std::vector<std::string>{"BestUser"});
     EXPECT_EQ(seen.title, QStringLiteral("Классическая игра - 7 букв"));
     ASSERT_EQ(seen.rows.size(), 10u);
     EXPECT_EQ(seen.rows[0], (QStringList{QStringLiteral("000900"), QStringLiteral("B"), QString()}));
@@ -75,18 +72,29 @@ TEST_F(BestUserTest, ShowsRankedTableAndEnterClosesIt)
     EXPECT_EQ(seen.rows[2][0], QStringLiteral("000120"));
     EXPECT_EQ(seen.rows[3][0], QStringLiteral("000050"));
     EXPECT_EQ(seen.rows[9], (QStringList{QStringLiteral("000000"), QString(), QString()}));
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// On the screen: centred, the close button focused, so Enter closes it at once.
+TEST_F(BestUserTest, EnterClosesTheShownWindow)
+{
+    TBestUser window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.focusWidget(), window.GradBtn23);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        EXPECT_EQ(window.geometry().center(), screen->availableGeometry().center());
+    }
+    QTest::keyClick(window.GradBtn23, Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
 }
 
 TEST_F(BestUserTest, RefusedWriteShowsNoWindow)
 {
     // A directory in place of the file: the write cannot happen.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("brinmor.ini")));
-    Seen seen;
-    InspectAndPressEnter(seen);
     EXPECT_ANY_THROW(ShowBestPlayers("brinmor.ini", "10", "", "", "Школьник"_cp));
-    QApplication::processEvents();
-    EXPECT_FALSE(seen.shown);
+    EXPECT_TRUE(shown().empty());
 }
 
 // An installed game's data folder is not the player's: the table goes to the
@@ -99,11 +107,9 @@ TEST_F(BestUserTest, AnInstalledGameKeepsTheTableInThePlayersFolder)
     platform::SetProgramDirForTesting(data, true);
     const ScopedEnv home("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
 
-    Seen seen;
-    InspectAndPressEnter(seen);
     ShowBestPlayers("brinmor.ini", "- 7", "Игрок"_cp, "000500", "Классическая игра - 7 букв"_cp);
 
-    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(shown().size(), 1u);
     const std::string kept = dir.path().toStdString() + "/home/Zemtak/Brinmor/brinmor.ini";
     EXPECT_EQ(ScrambleText(IniReadStr(kept, "- 7", "0", ""), kScrambleKey).substr(0, 11), "000500 Игро"_cp);
     EXPECT_EQ(ScrambleText(IniReadStr(kept, "- 3", "0", ""), kScrambleKey), "000300 Old");
@@ -119,17 +125,14 @@ TEST_F(BestUserTest, AnUnwritablePlayersFolderRaisesTheWriteError)
     blocker.close();
     const ScopedEnv home("XDG_DATA_HOME", QFile::encodeName(blocker.fileName()));
 
-    Seen seen;
-    InspectAndPressEnter(seen);
     std::string message;
     try {
         ShowBestPlayers("brinmor.ini", "10", "Игрок"_cp, "000100", "Школьник"_cp);
     } catch (const std::exception& e) {
         message = e.what();
     }
-    QApplication::processEvents();
     EXPECT_EQ(message, "Unable to write to " + blocker.fileName().toStdString() + "/Zemtak/Brinmor/brinmor.ini");
-    EXPECT_FALSE(seen.shown);
+    EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(BestUserTest, WindowLayout)

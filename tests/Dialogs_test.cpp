@@ -7,6 +7,7 @@
 #include "Zt_tools.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -16,6 +17,7 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -208,4 +210,36 @@ TEST_F(Dialogs, MessageBoxKeepsItsCaption)
     });
     platform::Dialogs().messageBox("Текст"_cp, "Информация"_cp, platform::MsgIcon::Information);
     EXPECT_EQ(title, "Информация");
+}
+
+// The program's own windows (the best players) are run modally and give back
+// how they were closed.
+TEST_F(Dialogs, ShowModalRunsTheWindowModally)
+{
+    QDialog window;
+    QWidget* modal = nullptr;
+    QTimer::singleShot(0, [&] {
+        modal = QApplication::activeModalWidget();
+        window.done(7);
+    });
+    EXPECT_EQ(platform::Dialogs().showModal(window), 7);
+    EXPECT_EQ(modal, &window);
+    EXPECT_FALSE(window.isVisible());
+}
+
+// The test run's own guard: a modal window nobody closes fails its test within
+// seconds and is closed, instead of holding the run until its timeout.
+namespace {
+QDialog* gForgotten = nullptr;  // the failure check runs its statement outside the test's scope
+}  // namespace
+
+TEST_F(Dialogs, AForgottenModalWindowFailsTheTest)
+{
+    QDialog window;
+    window.setObjectName(QStringLiteral("Forgotten"));
+    gForgotten = &window;
+    EXPECT_NONFATAL_FAILURE(gForgotten->exec(), "A modal window was left open");
+    gForgotten = nullptr;
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Rejected);
 }

@@ -1,11 +1,11 @@
 // The best-players commands of the main window: entering a won game (the
 // engine's name prompt, the window's table) and the two menu commands, with the
-// table window inspected while it is up.
+// table window looked at as it is shown.
 #include "Game.h"
 
 #include "BestTable.h"
 #include "Cp1251.h"
-#include "Fakes.h"
+#include "GameWindowTest.h"
 #include "Paths.h"
 #include "Zt_Ini.h"
 #include "Zt_Regis.h"
@@ -13,55 +13,38 @@
 #include "master.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <cstring>
 
 namespace {
 
-class GameBest : public ::testing::Test {
+class GameBest : public GameWindowTest {
 protected:
-    QTemporaryDir dir;
-    FakeServices fakes;
-    std::unique_ptr<TForm1> form;
     QString shownTitle;
     QString shownFirstRow;
 
     void SetUp() override
     {
-        QFile::remove(platform::FromCp1251(platform::ConfigDir() + "registry.reg"));
-        platform::SetProgramDirForTesting(platform::ToCp1251(dir.path()) + "/");
-        QFile dll(dir.filePath(QStringLiteral("brinmor.dll")));
-        ASSERT_TRUE(dll.open(QIODevice::WriteOnly));
-        dll.write("MZ");
-        dll.close();
-        form = std::make_unique<TForm1>();
-    }
-
-    void TearDown() override
-    {
-        form.reset();
-        platform::SetProgramDirForTesting(std::string());
-    }
-
-    // Records the title and first row of the table window, then closes it.
-    void watchTableWindow()
-    {
-        QTimer::singleShot(0, [this] {
-            auto* window = qobject_cast<TBestUser*>(QApplication::activeModalWidget());
-            ASSERT_NE(window, nullptr);
-            shownTitle = window->Label2->text();
-            const QTreeWidgetItem* first = window->ListView1->topLevelItem(0);
-            shownFirstRow = first->text(0) + QLatin1Char('|') + first->text(1) + QLatin1Char('|') + first->text(2);
-            window->close();
-        });
+        GameWindowTest::SetUp();
+        open();
+        // The table window as it would be shown: its title and first row.
+        fakes.dialogs.onWindow = [this](QDialog& window) {
+            auto* table = qobject_cast<TBestUser*>(&window);
+            if (!table) {
+                ADD_FAILURE() << "not the best-players window: " << window.objectName().toStdString();
+                return 0;
+            }
+            shownTitle = table->Label2->text();
+            const QTreeWidgetItem* first = table->ListView1->topLevelItem(0);
+            shownFirstRow = first ? first->text(0) + QLatin1Char('|') + first->text(1) + QLatin1Char('|') +
+                                        first->text(2)
+                                  : QStringLiteral("<no rows>");
+            return 1;
+        };
     }
 
     std::string storedEntry(const std::string& key, int rank) const
@@ -78,7 +61,6 @@ TEST_F(GameBest, AWonGameAsksTheNameAndEntersItsRating)
     form->Engine().Game().Score = 35;
     form->Engine().Game().ElapsedSeconds = 4;
     form->Engine().Game().PlayerName = "  Вася "_cp;
-    watchTableWindow();
     form->Engine().Mastermen();
 
     EXPECT_EQ(fakes.sound.names(), std::vector<std::string>{"kto-tam"});
@@ -106,10 +88,10 @@ TEST_F(GameBest, TheTypedNameIsKeptAsTypedAndCancelKeepsTheStart)
         FakeDialogs::Input answer = c.answer;
         answer.typed = operator""_cp(answer.typed.c_str(), answer.typed.size());
         fakes.dialogs.answers.push_back(answer);
-        watchTableWindow();
         form->Engine().Mastermen();
         EXPECT_EQ(form->Engine().Game().PlayerName, operator""_cp(c.expected, std::strlen(c.expected)));
     }
+    EXPECT_EQ(fakes.dialogs.windows.size(), 3u) << "the table follows every prompt, OK or Cancel";
 }
 
 TEST_F(GameBest, MenuCommandsShowTheTableOfTheirMode)
@@ -119,17 +101,16 @@ TEST_F(GameBest, MenuCommandsShowTheTableOfTheirMode)
     form->findChild<QAction*>(QStringLiteral("U4"))->setChecked(true);
     form->Engine().Game().ClassicMode = true;  // the last game played does not matter
 
-    watchTableWindow();
     form->N21Click();
     EXPECT_EQ(shownTitle, QStringLiteral("Студент со шпаргалгой"));
     EXPECT_EQ(shownFirstRow, QStringLiteral("000000||"));
     EXPECT_EQ(storedEntry("21", 9), "000000 " + std::string(25, ' ') + " ");
 
-    watchTableWindow();
     form->N110Click();
     EXPECT_EQ(shownTitle, QStringLiteral("Классическая игра {разносортица}"));
     EXPECT_EQ(storedEntry("- 98", 0).size(), 33u);
     EXPECT_TRUE(fakes.dialogs.prompts.empty());
+    EXPECT_EQ(fakes.dialogs.windows, (std::vector<std::string>{"BestUser", "BestUser"}));
 }
 
 }  // namespace

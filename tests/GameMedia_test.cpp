@@ -3,20 +3,18 @@
 #include "Game.h"
 
 #include "Cp1251.h"
-#include "Fakes.h"
+#include "GameWindowTest.h"
 #include "Paths.h"
 #include "Zt_Regis.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPixmap>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <cstring>
 
 namespace {
 
@@ -25,38 +23,13 @@ std::string cp(const char* utf8)
     return operator""_cp(utf8, std::strlen(utf8));
 }
 
-class Media : public ::testing::Test {
+class Media : public GameWindowTest {
 protected:
-    QTemporaryDir dir;
-    FakeServices fakes;
-    std::unique_ptr<TForm1> form;
-
     void SetUp() override
     {
-        QFile::remove(platform::FromCp1251(platform::ConfigDir() + "registry.reg"));
-        platform::SetProgramDirForTesting(platform::ToCp1251(dir.path()) + "/");
-        useLibrary(QCoreApplication::applicationDirPath() + QStringLiteral("/brinmor.dll"));
-        QFile titles(dir.filePath(QStringLiteral("brinmor.txt")));
-        ASSERT_TRUE(titles.open(QIODevice::WriteOnly));
-        titles.write("title\r\n");
-        titles.close();
-        form = std::make_unique<TForm1>();
+        GameWindowTest::SetUp();
+        open();
         ASSERT_TRUE(fakes.dialogs.boxes.empty());
-    }
-
-    void TearDown() override
-    {
-        form.reset();
-        platform::SetProgramDirForTesting(std::string());
-    }
-
-    void useLibrary(const QString& source, qint64 keep = -1)
-    {
-        QFile in(source);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << source.toStdString();
-        QFile out(dir.filePath(QStringLiteral("brinmor.dll")));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(keep < 0 ? in.readAll() : in.read(keep));
     }
 
     // The window as the engine sees it.
@@ -148,7 +121,7 @@ TEST_F(Media, ABrokenPictureHidesTheGallowsAndIsReportedOnce)
 
 TEST_F(Media, ATruncatedOrVanishedLibraryIsADamagedOne)
 {
-    useLibrary(QCoreApplication::applicationDirPath() + QStringLiteral("/brinmor.dll"), 3000);
+    useLibrary(builtLibrary(), 3000);
     view().ViewJpeg(12);
     EXPECT_TRUE(image()->isHidden());
     ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);

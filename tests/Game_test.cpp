@@ -3,8 +3,9 @@
 // engine, including input that arrives while a try is being handled.
 #include "Game.h"
 
+#include "BannerGet.h"
 #include "Cp1251.h"
-#include "Fakes.h"
+#include "GameWindowTest.h"
 #include "GradBtn.h"
 #include "Paths.h"
 #include "Registry.h"
@@ -16,14 +17,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -58,52 +57,21 @@ void typeText(QWidget* target, const QString& text)
     }
 }
 
-class GameWindow : public ::testing::Test {
+class GameWindow : public GameWindowTest {
 protected:
-    QTemporaryDir dir;
-    FakeServices fakes;
     Events journal;
-    std::unique_ptr<TForm1> form;
-    QTimer modalCloser;
 
     void SetUp() override
     {
-        QFile::remove(platform::FromCp1251(platform::ConfigDir() + "registry.reg"));
-        platform::SetProgramDirForTesting(platform::ToCp1251(dir.path()) + "/");
-        // The real picture library when the build has one, so that pictures load.
-        const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/brinmor.dll");
-        if (!QFile::copy(built, dir.filePath(QStringLiteral("brinmor.dll"))))
-            writeFile("brinmor.dll", "MZ");
-        writeFile("brinmor.txt", cp("Тарквиль\r\nигра в слова\r\n"));
+        GameWindowTest::SetUp();
         fakes.sound.journal = &journal;
         fakes.dialogs.journal = &journal;
         fakes.clock.journal = &journal;
-        // Windows shown modally by the end of a game (best players) are closed at once.
-        QObject::connect(&modalCloser, &QTimer::timeout, [] {
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        modalCloser.start(20);
-    }
-
-    void TearDown() override
-    {
-        form.reset();
-        platform::SetProgramDirForTesting(std::string());
-    }
-
-    void writeFile(const std::string& name, const std::string& bytes)
-    {
-        const QString path = dir.filePath(QString::fromStdString(name));
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes.data(), qint64(bytes.size()));
     }
 
     TForm1& open()
     {
-        form = std::make_unique<TForm1>();
+        GameWindowTest::open();
         journal.clear();
         return *form;
     }
@@ -122,13 +90,6 @@ protected:
         return *form;
     }
 
-    template <typename T>
-    T* control(const char* name) const
-    {
-        T* found = form->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
     QAction* item(const char* name) const { return control<QAction>(name); }
     TGradBtn* key(int tag) const { return control<TGradBtn>(("AlphaButton" + std::to_string(tag)).c_str()); }
     QString statusText() const { return form->statusBar()->findChild<QLabel*>()->text(); }
@@ -424,6 +385,7 @@ TEST_F(GameWindow, AGameIsPlayedThroughTheButtons)
                       "Povezlo", "kto-tam"}));
     EXPECT_EQ(f.Engine().Game().PlayerName, cp("Тест"));
     EXPECT_EQ(namedRows(), 1);
+    EXPECT_EQ(fakes.dialogs.windows, std::vector<std::string>{"BestUser"});
     EXPECT_TRUE(idleScreen());
 }
 
@@ -508,6 +470,7 @@ TEST_F(GameWindow, TheFirstBannerStepWaitsForTheFirstFrame)
     f.show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !stamp().empty(); }, 5000));
     EXPECT_EQ(stamp(), "15.12.2026");
+    EXPECT_EQ(banners.urls, std::vector<std::string>{kDefaultBannerSite + "banner.ini"}) << "the list comes first";
 }
 
 TEST_F(GameWindow, HomePageAndMailGoToTheShell)

@@ -229,14 +229,23 @@ TEST(MsgWindow, SecondShowReplacesTheFirst)
 
 TEST(TZtStr, AssigningCopiesTheLines)
 {
+    using Lines = std::vector<std::string>;
     TZtStr holder;
-    std::vector<std::string>* owned = &holder.Strings();
-    std::vector<std::string> source{"один"_cp, "два"_cp};
+    Lines& owned = holder.Strings();
+    owned = {"старая"_cp, "строка"_cp, "третья"_cp};
+    Lines source{"один"_cp, "два"_cp};
     holder.SetStrings(source);
+    // The lines replace the old ones in the list the holder already had.
+    EXPECT_EQ(owned, (Lines{"один"_cp, "два"_cp}));
+    // Copies: neither side sees the other's later changes.
     source[0] = "changed";
     source.push_back("three");
-    EXPECT_EQ(holder.Strings(), (std::vector<std::string>{"один"_cp, "два"_cp}));
-    EXPECT_EQ(&holder.Strings(), owned);
+    owned[1] = "edited";
+    EXPECT_EQ(holder.Strings(), (Lines{"один"_cp, "edited"}));
+    EXPECT_EQ(source, (Lines{"changed", "два"_cp, "three"}));
+    // Its own lines assigned back stay as they are; no lines empty it.
     holder.SetStrings(holder.Strings());
-    EXPECT_EQ(holder.Strings().size(), 2u);
+    EXPECT_EQ(owned, (Lines{"один"_cp, "edited"}));
+    holder.SetStrings({});
+    EXPECT_TRUE(owned.empty());
 }

@@ -175,27 +175,22 @@ void TztBanner::ChooseEntry()
 
 void TztBanner::StartFetch()
 {
-    if (FThread)
+    if (FDownload)
         return;
-    FThread = TztBannerThread::Start(FImageURL, FFileName, [this](TztBannerThread& sender) { FetchDone(sender); },
-                                     FPort);
+    FDownload = FFetcher->Fetch(FImageURL, FFileName, [this](bool success) { FetchDone(success); });
 }
 
 void TztBanner::StopFetch()
 {
-    if (!FThread)
-        return;
-    FThread->Terminate();
-    FThread->SetOnTerminate(nullptr);
-    FThread.reset();
+    FDownload.reset();
 }
 
-void TztBanner::FetchDone(TztBannerThread& sender)
+void TztBanner::FetchDone(bool success)
 {
-    // Dropped first, so that the thread object can go whatever loading does.
-    FThread.reset();
+    // Dropped first, so that the download can go whatever loading does.
+    FDownload.reset();
     // A failed fetch leaves Active set: the cycle rests until the next start.
-    if (sender.Success())
+    if (success)
         LoadBannerFile(true);
 }
 

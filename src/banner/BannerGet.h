@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BannerThread.h"
+#include "BannerFetch.h"
 
 #include <QObject>
 #include <QPointer>
@@ -68,9 +68,10 @@ public:
     TLqBannerFrm* BannerFrm() const;
     // The file in hand: the last segment of the URL being fetched or shown.
     const std::string& BannerFile() const { return FBannerFile; }
-    bool Fetching() const { return FThread != nullptr; }
-    // The program always fetches from port 80; tests use their own server.
-    void SetFetchPortForTesting(int port) { FPort = port; }
+    bool Fetching() const { return FDownload != nullptr; }
+    // Where the files come from: the HTTP fetcher unless another is given; nullptr
+    // gives the HTTP one back. Set while no fetch is under way.
+    void SetFetcher(IBannerFetcher* fetcher) { FFetcher = fetcher ? fetcher : &FHttp; }
 
     // "GIF", "INI", ...: the first three characters after the first "." of a
     // file name (of the name itself without "."), in upper case.
@@ -79,7 +80,7 @@ public:
 private:
     void StartFetch();
     void StopFetch();
-    void FetchDone(TztBannerThread& sender);
+    void FetchDone(bool success);
     void LoadBannerFile(bool fromTemp);
     void ShowBanner();
     void AnimatorClick();
@@ -99,8 +100,9 @@ private:
     std::int32_t FMaxBannerWidth = 468;
     std::int32_t FMaxBannerHeight = 100;
 
-    std::shared_ptr<TztBannerThread> FThread;
+    HttpBannerFetcher FHttp;
+    IBannerFetcher* FFetcher = &FHttp;
+    std::unique_ptr<IBannerDownload> FDownload;
     QPointer<TLqBannerFrm> FBannerFrm;
     std::string FBannerFile;
-    int FPort = 80;
 };

@@ -5,6 +5,7 @@
 #include "Fonts.h"
 #include "GradBtn.h"
 #include "Paths.h"
+#include "Services.h"
 #include "Zt_Str.h"
 #include "Zt_tools.h"
 
@@ -133,5 +134,5 @@ void ShowBestPlayers(const std::string& fileName, const std::string& key, const 
     const std::vector<BestRow> rows = UpdateBestTable(platform::KeptFile(fileName), key, playerName, scoreText);
     for (const BestRow& row : rows)
         window->AddRow(row.Score(), row.Name(), row.Date());
-    window->exec();
+    platform::Dialogs().showModal(*window);
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -40,6 +41,8 @@ public:
         value = ToCp1251(dialog.textValue());
         return true;
     }
+
+    int showModal(QDialog& window) override { return window.exec(); }
 
 private:
     static QMessageBox::Icon toQtIcon(MsgIcon icon)

@@ -4,6 +4,8 @@
 
 #include <string>
 
+class QDialog;
+
 // Seams for what a test must not do for real: modal dialogs, sound, the desktop
 // shell, the calendar and sleeping. The program installs the real ones; tests
 // swap in fakes with ScopedServices.
@@ -20,6 +22,9 @@ public:
     // the text typed. Returns false on Cancel, leaving value unchanged.
     virtual bool inputBox(const std::string& caption, const std::string& prompt, std::string& value,
                           int maxLength) = 0;
+    // One of the program's own windows, shown modally (the best players); returns
+    // its result code once it is closed.
+    virtual int showModal(QDialog& window) = 0;
 };
 
 class ISoundPlayer {

@@ -1,5 +1,7 @@
 #include "Fakes.h"
 
+#include <QDialog>
+
 void FakeDialogs::messageBox(const std::string& text, const std::string& caption, platform::MsgIcon icon)
 {
     boxes.push_back({text, caption, icon});
@@ -21,6 +23,15 @@ bool FakeDialogs::inputBox(const std::string&, const std::string&, std::string& 
     if (answer.replace)
         value = answer.typed.substr(0, std::size_t(maxLength));
     return true;
+}
+
+int FakeDialogs::showModal(QDialog& window)
+{
+    const std::string name = window.objectName().toStdString();
+    windows.push_back(name);
+    if (journal)
+        journal->push_back("window:" + name);
+    return onWindow ? onWindow(window) : 0;
 }
 
 bool FakeSound::play(const std::string& path, bool wait)

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,16 @@ struct FakeDialogs final : platform::IDialogs {
     std::vector<Shown> boxes;
     std::vector<std::string> prompts;       // starting texts of input boxes
     std::deque<Input> answers;              // consumed in order; empty: OK unchanged
+    std::vector<std::string> windows;       // object names of the windows shown modally
+    // Looks at a window while it is "up" (never really shown); returns its result
+    // code. Unset: the window is closed at once with 0.
+    std::function<int(QDialog&)> onWindow;
     std::vector<std::string>* journal = nullptr;  // optional shared event log
 
     void messageBox(const std::string& text, const std::string& caption, platform::MsgIcon icon) override;
     bool inputBox(const std::string& caption, const std::string& prompt, std::string& value,
                   int maxLength) override;
+    int showModal(QDialog& window) override;
 };
 
 struct FakeSound final : platform::ISoundPlayer {

@@ -1,13 +1,60 @@
 // Shared main for every test executable: a Qt application on the offscreen
-// platform and private settings and Windows-directory folders, so that no test
-// touches the user's files.
+// platform and private settings, Windows-directory and runtime folders, so that
+// no test touches the user's files; and a watch on modal windows, so that no
+// test can wait for one forever.
 #include "Application.h"
 
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+namespace {
+
+// Tests show the program's modal windows through the fake dialogs; the few that
+// show a real one close it themselves within moments. A modal window still up
+// after this long was forgotten: it fails the test and is closed, so that the
+// run goes on instead of hanging until the test's timeout.
+constexpr int kModalDeadlineMs = 5000;
+
+class ModalWatch final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow() && widget->isModal())
+                watch(widget);
+        }
+        return false;
+    }
+
+private:
+    static void watch(QWidget* window)
+    {
+        const QPointer<QWidget> guarded(window);
+        QTimer::singleShot(kModalDeadlineMs, window, [guarded] {
+            if (!guarded || !guarded->isVisible())
+                return;
+            ADD_FAILURE() << "A modal window was left open for " << kModalDeadlineMs / 1000 << " s: "
+                          << guarded->metaObject()->className() << " \""
+                          << guarded->objectName().toStdString() << "\"";
+            if (auto* dialog = qobject_cast<QDialog*>(guarded.data()))
+                dialog->reject();
+            else
+                guarded->close();
+        });
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -17,7 +64,15 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     setenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8().constData(), 1);
     setenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8().constData(), 1);
+    // Qt wants a runtime folder that only its user may enter; a test run has none
+    // of the desktop session's.
+    const QString runtime = home.path() + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime).constData(), 1);
     platform::Application app(argc, argv);
+    ModalWatch modalWatch;
+    app.installEventFilter(&modalWatch);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

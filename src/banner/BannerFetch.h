@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// One banner download under way. Dropping it stops the download: its completion
+// does not run after that.
+class IBannerDownload {
+public:
+    virtual ~IBannerDownload() = default;
+};
+
+// Downloads the banner cycle's files. The program's fetcher is an HTTP GET on a
+// thread of its own (TztBannerThread); tests put in one that answers when they
+// say so, or never.
+class IBannerFetcher {
+public:
+    // Whether the whole file arrived.
+    using Done = std::function<void(bool success)>;
+
+    virtual ~IBannerFetcher() = default;
+    // Starts fetching url into targetFile. done runs later on the user-interface
+    // thread, never within this call.
+    virtual std::unique_ptr<IBannerDownload> Fetch(const std::string& url, const std::string& targetFile,
+                                                   Done done) = 0;
+};
+
+// The HTTP fetcher. The program fetches from port 80; tests point it at a server
+// of their own.
+class HttpBannerFetcher final : public IBannerFetcher {
+public:
+    explicit HttpBannerFetcher(int port = 80) : FPort(port) {}
+    std::unique_ptr<IBannerDownload> Fetch(const std::string& url, const std::string& targetFile,
+                                           Done done) override;
+
+private:
+    int FPort;
+};
