@@ -17,11 +17,6 @@
 
 namespace {
 
-QRgb Rgb(TColor c)
-{
-    return PlainColor(c).rgb();
-}
-
 QImage Face(TGradBtn& b)
 {
     return b.grab().toImage().convertToFormat(QImage::Format_RGB32);
