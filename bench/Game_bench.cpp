@@ -1,12 +1,12 @@
 // Start-up to the first painted idle screen, and one letter try (sounds off) to
 // the repainted window. Run under Xvfb for the figures that count; the offscreen
 // platform works too.
-#include "Application.h"
-#include "Cp1251.h"
-#include "Game.h"
-#include "GradBtn.h"
-#include "Paths.h"
-#include "Services.h"
+#include "controls/GradBtn.h"
+#include "game/Game.h"
+#include "platform/Application.h"
+#include "platform/Cp1251.h"
+#include "platform/Paths.h"
+#include "platform/Services.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the resource-library reader as if they were
 // brinmor.dll. Every byte of a resource it gives back is read, so a view that
 // strays outside the input shows up under AddressSanitizer.
-#include "PeResources.h"
+#include "platform/PeResources.h"
 
 #include <cstddef>
 #include <cstdint>

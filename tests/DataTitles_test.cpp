@@ -1,8 +1,8 @@
 // Checks the titles scrolled on the idle screen: they are Windows-1251 lines
 // that the scroller centres without word wrap, so a line wider than the window
 // would be cut at both edges.
-#include "Cp1251.h"
-#include "Zt_tools.h"
+#include "platform/Cp1251.h"
+#include "support/Zt_tools.h"
 
 #include <QFont>
 #include <QFontMetrics>

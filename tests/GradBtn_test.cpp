@@ -1,6 +1,6 @@
-#include "Cp1251.h"
-#include "Fonts.h"
-#include "GradBtn.h"
+#include "controls/Fonts.h"
+#include "controls/GradBtn.h"
+#include "platform/Cp1251.h"
 
 #include <QApplication>
 #include <QImage>

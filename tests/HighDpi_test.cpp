@@ -1,13 +1,13 @@
 // The custom-painted surfaces on a scaled screen. The whole executable runs at
 // one device pixel ratio: 2 unless QT_SCALE_FACTOR says otherwise (ctest also
 // runs it at 1.5).
-#include "Cp1251.h"
-#include "Fonts.h"
-#include "GradBtn.h"
-#include "GradFill.h"
-#include "TColor.h"
-#include "ubannerfrm.h"
-#include "Zt_tools.h"
+#include "banner/ubannerfrm.h"
+#include "controls/Fonts.h"
+#include "controls/GradBtn.h"
+#include "controls/GradFill.h"
+#include "platform/Cp1251.h"
+#include "platform/TColor.h"
+#include "support/Zt_tools.h"
 
 #include <QApplication>
 #include <QMouseEvent>

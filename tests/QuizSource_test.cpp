@@ -1,6 +1,6 @@
-#include "Cp1251.h"
-#include "QuizSource.h"
-#include "Zt_tools.h"
+#include "game/QuizSource.h"
+#include "platform/Cp1251.h"
+#include "support/Zt_tools.h"
 
 #include <gtest/gtest.h>
 

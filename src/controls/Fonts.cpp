@@ -1,4 +1,4 @@
-#include "Fonts.h"
+#include "controls/Fonts.h"
 
 #include <QStringList>
 

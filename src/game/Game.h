@@ -1,8 +1,8 @@
 #pragma once
 
-#include "GameEngine.h"
-#include "GameView.h"
-#include "TColor.h"
+#include "game/GameEngine.h"
+#include "game/GameView.h"
+#include "platform/TColor.h"
 
 #include <QMainWindow>
 

@@ -1,16 +1,16 @@
 // The engine's two word sources: the dictionaries of the classic game and the
 // question file of the quiz trainer. The rules themselves live in ClassicSource
 // and QuizSource; this file reads and stores the settings and tells the view.
-#include "GameEngine.h"
+#include "game/GameEngine.h"
 
-#include "ClassicSource.h"
-#include "Cp1251.h"
-#include "GameView.h"
-#include "Paths.h"
-#include "Preferences.h"
-#include "QuizSource.h"
-#include "TextLines.h"
-#include "Zt_tools.h"
+#include "game/ClassicSource.h"
+#include "game/GameView.h"
+#include "game/Preferences.h"
+#include "game/QuizSource.h"
+#include "platform/Cp1251.h"
+#include "platform/Paths.h"
+#include "platform/TextLines.h"
+#include "support/Zt_tools.h"
 
 #include <exception>
 #include <filesystem>

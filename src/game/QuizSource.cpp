@@ -1,7 +1,7 @@
-#include "QuizSource.h"
+#include "game/QuizSource.h"
 
-#include "Cp1251.h"
-#include "Zt_tools.h"
+#include "platform/Cp1251.h"
+#include "support/Zt_tools.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preferences.h"
+#include "game/Preferences.h"
 
 #include <cstddef>
 #include <cstdint>
