@@ -1,9 +1,9 @@
 // Paint cost of the game's buttons and of one scroller frame. The keyboard of 33
 // letter buttons should repaint in well under 2 ms, a scroller frame under 1 ms.
-#include "Cp1251.h"
-#include "Fonts.h"
-#include "GradBtn.h"
-#include "Zt_Title.h"
+#include "controls/Fonts.h"
+#include "controls/GradBtn.h"
+#include "controls/Zt_Title.h"
+#include "platform/Cp1251.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,12 +1,12 @@
 // Start-up to the first painted idle screen, and one letter try (sounds off) to
 // the repainted window. Run under Xvfb for the figures that count; the offscreen
 // platform works too.
-#include "Application.h"
-#include "Cp1251.h"
-#include "Game.h"
-#include "GradBtn.h"
-#include "Paths.h"
-#include "Services.h"
+#include "controls/GradBtn.h"
+#include "game/Game.h"
+#include "platform/Application.h"
+#include "platform/Cp1251.h"
+#include "platform/Paths.h"
+#include "platform/Services.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,14 +39,14 @@ long long nowNs()
         .count();
 }
 
-// Reports the moment the main window has painted for the first time, and the
-// processor time the child spent to get there (a figure a busy machine cannot
-// stretch).
+// Watching the main window: reports the moment it has painted for the first
+// time, and the processor time the child spent to get there (a figure a busy
+// machine cannot stretch).
 class FirstPaint : public QObject {
 public:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && watched == Form1) {
+        if (event->type() == QEvent::Paint) {
             // Let the paint finish, then report and leave.
             QMetaObject::invokeMethod(
                 qApp,

@@ -1,10 +1,10 @@
 // Loading a dictionary and taking its word, and reading and decoding one picture
 // from the resource library, with the files delivered beside the game.
-#include "ClassicSource.h"
-#include "JpegImage.h"
-#include "PeResources.h"
-#include "Preferences.h"
-#include "TextLines.h"
+#include "game/ClassicSource.h"
+#include "game/Preferences.h"
+#include "platform/JpegImage.h"
+#include "platform/PeResources.h"
+#include "platform/TextLines.h"
 
 #include <benchmark/benchmark.h>
 

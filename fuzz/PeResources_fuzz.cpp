@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the resource-library reader as if they were
 // brinmor.dll. Every byte of a resource it gives back is read, so a view that
 // strays outside the input shows up under AddressSanitizer.
-#include "PeResources.h"
+#include "platform/PeResources.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (const auto other = platform::FindPeResource(image, 300, 7))
         sum += other->size();
+    // Stored where the optimiser must keep it, so the bytes are really read.
     static volatile unsigned sink;
     sink = sum;
+    (void)sink;
     return 0;
 }

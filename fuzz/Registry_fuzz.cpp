@@ -1,6 +1,6 @@
 // The REGEDIT4 reader on arbitrary bytes: it must neither crash nor hang, what it
 // writes it must read back the same, and a value it sets must be the one it finds.
-#include "Registry.h"
+#include "platform/Registry.h"
 
 #include <cstdint>
 #include <cstdlib>

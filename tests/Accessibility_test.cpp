@@ -1,11 +1,11 @@
 // What a screen reader learns through Qt's accessibility interface: the custom
 // controls on their own, then a game followed from the window's tree.
-#include "Cp1251.h"
+#include "controls/GradBtn.h"
+#include "controls/RxGIFAnimator.h"
+#include "controls/Zt_Title.h"
+#include "platform/Cp1251.h"
+#include "support/Zt_Regis.h"
 #include "GameWindowTest.h"
-#include "GradBtn.h"
-#include "RxGIFAnimator.h"
-#include "Zt_Regis.h"
-#include "Zt_Title.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -1,11 +1,11 @@
-#include "ubannerfrm.h"
+#include "banner/ubannerfrm.h"
 
+#include "controls/RxGIFAnimator.h"
+#include "platform/Paths.h"
+#include "platform/TColor.h"
+#include "support/Zt_Ini.h"
 #include "Fakes.h"
-#include "Paths.h"
-#include "RxGIFAnimator.h"
-#include "TColor.h"
 #include "TinyGif.h"
-#include "Zt_Ini.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,15 +1,15 @@
-#include "BannerGet.h"
+#include "banner/BannerGet.h"
 
-#include "Cp1251.h"
+#include "banner/ubannerfrm.h"
+#include "controls/RxGIFAnimator.h"
+#include "platform/Cp1251.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "support/Zt_Ini.h"
 #include "FakeBannerFetcher.h"
 #include "Fakes.h"
 #include "LoopbackHttpServer.h"
-#include "Paths.h"
-#include "Registry.h"
-#include "RxGIFAnimator.h"
 #include "TinyGif.h"
-#include "Zt_Ini.h"
-#include "ubannerfrm.h"
 
 #include <QDir>
 #include <QFile>
@@ -336,8 +336,9 @@ TEST_F(BannerTest, PicturesBeyondTheSizeLimitsAreNotShown)
         EXPECT_FALSE(banner->Active()) << name;
         EXPECT_EQ(banner->BannerFrm()->isVisible(), c.shown) << name;
         EXPECT_TRUE(animator->isHidden()) << name;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(banner->BannerFrm()->size(), QSize(c.width + 10, c.height)) << name;
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-#include "BannerThread.h"
+#include "banner/BannerThread.h"
 
 #include "LoopbackHttpServer.h"
 

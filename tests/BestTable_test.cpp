@@ -1,9 +1,9 @@
-#include "BestTable.h"
+#include "bestplayers/BestTable.h"
 
-#include "Cp1251.h"
+#include "platform/Cp1251.h"
+#include "support/Zt_Ini.h"
+#include "support/Zt_tools.h"
 #include "Fakes.h"
-#include "Zt_Ini.h"
-#include "Zt_tools.h"
 
 #include <QTemporaryDir>
 

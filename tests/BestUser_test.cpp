@@ -1,11 +1,11 @@
-#include "master.h"
+#include "bestplayers/master.h"
 
-#include "Cp1251.h"
+#include "controls/GradBtn.h"
+#include "platform/Cp1251.h"
+#include "platform/Paths.h"
+#include "support/Zt_Ini.h"
+#include "support/Zt_tools.h"
 #include "Fakes.h"
-#include "GradBtn.h"
-#include "Paths.h"
-#include "Zt_Ini.h"
-#include "Zt_tools.h"
 
 #include <QDir>
 #include <QFile>

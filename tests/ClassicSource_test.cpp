@@ -1,6 +1,6 @@
-#include "ClassicSource.h"
-#include "Cp1251.h"
-#include "Preferences.h"
+#include "game/ClassicSource.h"
+#include "game/Preferences.h"
+#include "platform/Cp1251.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Checks the word lists delivered in DIC/ beside the program. The lists are
 // written in upper case (Windows-1251), one word per CR LF line, so a line
 // holds exactly what the game will play.
-#include "Cp1251.h"
+#include "platform/Cp1251.h"
 
 #include <QCoreApplication>
 #include <QFile>

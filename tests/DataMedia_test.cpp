@@ -1,6 +1,6 @@
 // Checks the delivered sounds, the picture library, the logo and the icons as
 // they lie beside the executable.
-#include "SdlSoundPlayer.h"
+#include "platform/SdlSoundPlayer.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // Checks the delivered question file: the quiz trainer passes over any entry it
 // cannot play and draws without end from a section that holds none, so every
 // entry must be one it accepts, and one the player can win from the keyboard.
-#include "Cp1251.h"
-#include "Zt_tools.h"
+#include "platform/Cp1251.h"
+#include "support/Zt_tools.h"
 
 #include <QFont>
 #include <QTextDocument>

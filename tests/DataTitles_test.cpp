@@ -1,8 +1,8 @@
 // Checks the titles scrolled on the idle screen: they are Windows-1251 lines
 // that the scroller centres without word wrap, so a line wider than the window
 // would be cut at both edges.
-#include "Cp1251.h"
-#include "Zt_tools.h"
+#include "platform/Cp1251.h"
+#include "support/Zt_tools.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -33,10 +33,11 @@ TEST(DataTitles, AreWindows1251LinesEndingInCrLf)
     EXPECT_EQ(text.find('\0'), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n')
+        if (text[i] == '\n') {
             EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "bare LF at byte " << i;
-        else if (text[i] == '\r')
+        } else if (text[i] == '\r') {
             EXPECT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << "bare CR at byte " << i;
+        }
     }
 }
 

@@ -1,10 +1,10 @@
 // The standard boxes and window captions on a real X server: each run of this
 // executable starts a private Xvfb and runs Qt on it, because only the X
 // server shows what a window manager would put in the title bar.
-#include "Cp1251.h"
-#include "Services.h"
-#include "WindowTitle.h"
-#include "Zt_tools.h"
+#include "platform/Cp1251.h"
+#include "platform/Services.h"
+#include "platform/WindowTitle.h"
+#include "support/Zt_tools.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,16 +1,16 @@
 // The best-players commands of the main window: entering a won game (the
 // engine's name prompt, the window's table) and the two menu commands, with the
 // table window looked at as it is shown.
-#include "Game.h"
+#include "game/Game.h"
 
-#include "BestTable.h"
-#include "Cp1251.h"
+#include "bestplayers/BestTable.h"
+#include "bestplayers/master.h"
+#include "platform/Cp1251.h"
+#include "platform/Paths.h"
+#include "support/Zt_Ini.h"
+#include "support/Zt_Regis.h"
+#include "support/Zt_tools.h"
 #include "GameWindowTest.h"
-#include "Paths.h"
-#include "Zt_Ini.h"
-#include "Zt_Regis.h"
-#include "Zt_tools.h"
-#include "master.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,12 +1,12 @@
 // The game engine without a window: whole games in the order the player sees
 // and hears them, and input that arrives while other input is handled.
-#include "GameEngine.h"
+#include "game/GameEngine.h"
 
-#include "Cp1251.h"
-#include "Errors.h"
+#include "game/Preferences.h"
+#include "platform/Cp1251.h"
+#include "platform/Errors.h"
+#include "platform/Paths.h"
 #include "FakeGameView.h"
-#include "Paths.h"
-#include "Preferences.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // Sounds and hangman pictures of the main window: the sound switch, the silent
 // pause, and the pictures read from the resource library.
-#include "Game.h"
+#include "game/Game.h"
 
-#include "Cp1251.h"
+#include "platform/Cp1251.h"
+#include "platform/Paths.h"
+#include "support/Zt_Regis.h"
 #include "GameWindowTest.h"
-#include "Paths.h"
-#include "Zt_Regis.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,15 +1,15 @@
 // The engine's word sources: dictionaries with their rotation counters, the
 // question file with its sections and positions, and the messages when there
 // is nothing to play.
-#include "GameEngine.h"
+#include "game/GameEngine.h"
 
-#include "Cp1251.h"
-#include "Errors.h"
+#include "game/Preferences.h"
+#include "platform/Cp1251.h"
+#include "platform/Errors.h"
+#include "platform/Paths.h"
+#include "support/Zt_Regis.h"
+#include "support/Zt_tools.h"
 #include "FakeGameView.h"
-#include "Paths.h"
-#include "Preferences.h"
-#include "Zt_Regis.h"
-#include "Zt_tools.h"
 
 #include <QCoreApplication>
 #include <QDir>

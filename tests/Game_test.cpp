@@ -1,19 +1,19 @@
 // The main window driven headless: its controls and menu, start-up, the two
 // screens, and the wiring of buttons, typed letters and commands into the
 // engine, including input that arrives while a try is being handled.
-#include "Game.h"
+#include "game/Game.h"
 
-#include "BannerGet.h"
-#include "Cp1251.h"
+#include "banner/BannerGet.h"
+#include "controls/GradBtn.h"
+#include "controls/RxGIFAnimator.h"
+#include "controls/Zt_Title.h"
+#include "platform/Cp1251.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "support/Zt_Ini.h"
+#include "support/Zt_Regis.h"
+#include "support/Zt_tools.h"
 #include "GameWindowTest.h"
-#include "GradBtn.h"
-#include "Paths.h"
-#include "Registry.h"
-#include "RxGIFAnimator.h"
-#include "Zt_Ini.h"
-#include "Zt_Regis.h"
-#include "Zt_Title.h"
-#include "Zt_tools.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,7 +160,6 @@ TEST_F(GameWindow, OpensOnTheIdleScreenWithItsControlsInPlace)
     EXPECT_EQ(control<QTimer>("Timer2")->interval(), 5000);
     EXPECT_TRUE(control<QTimer>("Timer2")->isActive());
     EXPECT_TRUE(f.Engine().Game().ClassicMode);
-    EXPECT_EQ(Form1, &f);
     EXPECT_TRUE(fakes.dialogs.boxes.empty());
     EXPECT_FALSE(f.TerminateRequested());
 }

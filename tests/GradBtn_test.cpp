@@ -1,6 +1,6 @@
-#include "Cp1251.h"
-#include "Fonts.h"
-#include "GradBtn.h"
+#include "controls/Fonts.h"
+#include "controls/GradBtn.h"
+#include "platform/Cp1251.h"
 
 #include <QApplication>
 #include <QImage>
@@ -16,11 +16,6 @@
 #include <vector>
 
 namespace {
-
-QRgb Rgb(TColor c)
-{
-    return PlainColor(c).rgb();
-}
 
 QImage Face(TGradBtn& b)
 {

@@ -1,7 +1,7 @@
 // The six gradient fills of the button face, painted into plain images: the
 // ramp's steps, the shapes of each style and the edge cases of tiny and very
 // wide buttons.
-#include "GradFill.h"
+#include "controls/GradFill.h"
 
 #include <QImage>
 

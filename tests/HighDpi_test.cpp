@@ -1,13 +1,13 @@
 // The custom-painted surfaces on a scaled screen. The whole executable runs at
 // one device pixel ratio: 2 unless QT_SCALE_FACTOR says otherwise (ctest also
 // runs it at 1.5).
-#include "Cp1251.h"
-#include "Fonts.h"
-#include "GradBtn.h"
-#include "GradFill.h"
-#include "TColor.h"
-#include "ubannerfrm.h"
-#include "Zt_tools.h"
+#include "banner/ubannerfrm.h"
+#include "controls/Fonts.h"
+#include "controls/GradBtn.h"
+#include "controls/GradFill.h"
+#include "platform/Cp1251.h"
+#include "platform/TColor.h"
+#include "support/Zt_tools.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -107,8 +107,9 @@ TEST_F(HighDpi, GradientIsComputedOnTheDevicePixels)
             // The grab rounds where the bitmap rounds up; compare what both hold.
             const QRect shared = face.rect() & expected.rect();
             EXPECT_EQ(face.copy(shared), expected.copy(shared)) << "style " << style << " " << size.width();
-            if (WholeRatio())
+            if (WholeRatio()) {
                 EXPECT_FALSE(LooksUpscaled(face)) << "style " << style << " " << size.width();
+            }
         }
     }
 }
@@ -142,8 +143,9 @@ TEST_F(HighDpi, CaptionIsDrawnAtTheDeviceFontSize)
         EXPECT_NEAR(ink.height(), small.height() * Ratio(), 2.5) << caption;
         EXPECT_NEAR(ink.width(), small.width() * Ratio(), 2.5 + small.width() * Ratio() * 0.05) << caption;
         EXPECT_NEAR(ink.center().x(), face.width() / 2.0, 2.5 * Ratio()) << caption;
-        if (WholeRatio())
+        if (WholeRatio()) {
             EXPECT_FALSE(LooksUpscaled(face.copy(ink))) << caption;
+        }
     }
 }
 
@@ -236,7 +238,8 @@ TEST_F(HighDpi, MessageWindowTextIsSharp)
     const QRect text = InkBox(textArea, qRgb(255, 255, 255));
     ASSERT_FALSE(text.isEmpty());
     EXPECT_NEAR(text.left() + left, 55 * Ratio(), 2 * Ratio());
-    if (WholeRatio())
+    if (WholeRatio()) {
         EXPECT_FALSE(LooksUpscaled(textArea.copy(text)));
+    }
     CloseMsgWindow();
 }

@@ -1,6 +1,6 @@
-#include "HttpModule.h"
-#include "Modules.h"
-#include "SoundModule.h"
+#include "platform/HttpModule.h"
+#include "platform/Modules.h"
+#include "platform/SoundModule.h"
 
 #include <gtest/gtest.h>
 

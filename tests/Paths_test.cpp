@@ -1,8 +1,8 @@
 // Where the game finds its data, and where it writes the files it keeps beside
 // them: beside the data in a build folder, in the player's folder when installed.
-#include "Paths.h"
+#include "platform/Paths.h"
 
-#include "Cp1251.h"
+#include "platform/Cp1251.h"
 #include "Fakes.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "Errors.h"
-#include "JpegImage.h"
-#include "PeResources.h"
+#include "platform/Errors.h"
+#include "platform/JpegImage.h"
+#include "platform/PeResources.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "Cp1251.h"
-#include "QuizSource.h"
-#include "Zt_tools.h"
+#include "game/QuizSource.h"
+#include "platform/Cp1251.h"
+#include "support/Zt_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -64,17 +64,6 @@ TEST(QuizSource, DrawsInTurnAndMovesToTheNextSectionAfterTheLast)
     EXPECT_EQ(quiz::NormalSection(0), 1);
     EXPECT_EQ(quiz::NormalSection(6), 1);
     EXPECT_EQ(quiz::NormalSection(5), 5);
-}
-
-TEST(QuizSource, NextFieldCutsAtTheFirstBar)
-{
-    std::string line = "q|a|rest|more";
-    EXPECT_EQ(quiz::NextField(line), "q");
-    EXPECT_EQ(line, "a|rest|more");
-    EXPECT_EQ(quiz::NextField(line), "a");
-    std::string bare = "single";
-    EXPECT_EQ(quiz::NextField(bare), "single");
-    EXPECT_EQ(bare, "single");
 }
 
 TEST(QuizSource, RejectsAnswersThatCannotBePlayed)

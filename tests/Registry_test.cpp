@@ -1,10 +1,10 @@
-#include "Registry.h"
+#include "platform/Registry.h"
 
-#include "AtomicFile.h"
-#include "Cp1251.h"
-#include "Paths.h"
-#include "Zt_Ini.h"
-#include "Zt_Regis.h"
+#include "platform/AtomicFile.h"
+#include "platform/Cp1251.h"
+#include "platform/Paths.h"
+#include "support/Zt_Ini.h"
+#include "support/Zt_Regis.h"
 
 #include <QDir>
 #include <QFile>

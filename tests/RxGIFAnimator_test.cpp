@@ -1,6 +1,6 @@
-#include "RxGIFAnimator.h"
+#include "controls/RxGIFAnimator.h"
 
-#include "Cp1251.h"
+#include "platform/Cp1251.h"
 
 #include <QFile>
 #include <QImage>

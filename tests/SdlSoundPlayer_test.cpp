@@ -1,7 +1,7 @@
-#include "SdlSoundPlayer.h"
+#include "platform/SdlSoundPlayer.h"
 
-#include "Cp1251.h"
-#include "Paths.h"
+#include "platform/Cp1251.h"
+#include "platform/Paths.h"
 
 #include <QTemporaryDir>
 

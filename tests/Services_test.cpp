@@ -1,5 +1,5 @@
+#include "platform/Services.h"
 #include "Fakes.h"
-#include "Services.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -45,8 +45,9 @@ TEST(TextLines, LinesWithEndsGiveTheTextBack)
             plain.push_back(line.text);
         }
         EXPECT_EQ(joined, text) << testing::PrintToString(std::string(text));
-        if (text.find('\0') == std::string_view::npos)
+        if (text.find('\0') == std::string_view::npos) {
             EXPECT_EQ(plain, platform::SplitTextLines(text)) << testing::PrintToString(std::string(text));
+        }
     }
     EXPECT_EQ(platform::SplitLinesWithEnds("a\r\rb").size(), 3u);
     EXPECT_EQ(platform::SplitLinesWithEnds(std::string_view("x\0y\nz", 5))[0].text, std::string("x\0y", 3));

@@ -1,9 +1,9 @@
-#include "Zt_Ini.h"
+#include "support/Zt_Ini.h"
 
-#include "Cp1251.h"
-#include "Errors.h"
-#include "Paths.h"
-#include "Zt_tools.h"
+#include "platform/Cp1251.h"
+#include "platform/Errors.h"
+#include "platform/Paths.h"
+#include "support/Zt_tools.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
-#include "Zt_Regis.h"
+#include "support/Zt_Regis.h"
 
-#include "Cp1251.h"
-#include "Errors.h"
-#include "Paths.h"
-#include "Registry.h"
+#include "platform/Cp1251.h"
+#include "platform/Errors.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
 
 #include <QDir>
 #include <QFile>

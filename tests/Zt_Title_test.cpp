@@ -1,8 +1,8 @@
-#include "Cp1251.h"
-#include "Fonts.h"
-#include "Paths.h"
-#include "TextLines.h"
-#include "Zt_Title.h"
+#include "controls/Fonts.h"
+#include "controls/Zt_Title.h"
+#include "platform/Cp1251.h"
+#include "platform/Paths.h"
+#include "platform/TextLines.h"
 
 #include <QImage>
 #include <QPaintEvent>

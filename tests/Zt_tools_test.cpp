@@ -1,10 +1,10 @@
-#include "Zt_tools.h"
+#include "support/Zt_tools.h"
 
-#include "Cp1251.h"
+#include "platform/Cp1251.h"
+#include "platform/Paths.h"
+#include "support/Zt_Msg.h"
+#include "support/Zt_Str.h"
 #include "Fakes.h"
-#include "Paths.h"
-#include "Zt_Msg.h"
-#include "Zt_Str.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

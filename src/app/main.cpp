@@ -1,11 +1,11 @@
-#include "Application.h"
-#include "Cp1251.h"
-#include "FirstFrame.h"
-#include "Game.h"
-#include "Services.h"
-#include "TerminationSignals.h"
-#include "master.h"
-#include "Zt_tools.h"
+#include "bestplayers/master.h"
+#include "game/Game.h"
+#include "platform/Application.h"
+#include "platform/Cp1251.h"
+#include "platform/FirstFrame.h"
+#include "platform/Services.h"
+#include "platform/TerminationSignals.h"
+#include "support/Zt_tools.h"
 
 #include <QDir>
 #include <QIcon>

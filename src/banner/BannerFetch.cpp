@@ -1,6 +1,6 @@
-#include "BannerFetch.h"
+#include "banner/BannerFetch.h"
 
-#include "BannerThread.h"
+#include "banner/BannerThread.h"
 
 namespace {
 

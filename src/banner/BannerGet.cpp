@@ -1,14 +1,14 @@
-#include "BannerGet.h"
+#include "banner/BannerGet.h"
 
-#include "Cp1251.h"
-#include "Paths.h"
-#include "RxGIFAnimator.h"
-#include "Services.h"
-#include "Zt_Ini.h"
-#include "Zt_Regis.h"
-#include "Zt_tools.h"
-#include "ubannerfrm.h"
+#include "banner/ubannerfrm.h"
+#include "controls/RxGIFAnimator.h"
+#include "platform/Cp1251.h"
+#include "platform/Paths.h"
+#include "platform/Services.h"
 #include "platform/Text.h"
+#include "support/Zt_Ini.h"
+#include "support/Zt_Regis.h"
+#include "support/Zt_tools.h"
 
 #include <QDate>
 #include <QFile>

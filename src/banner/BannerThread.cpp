@@ -1,8 +1,8 @@
-#include "BannerThread.h"
+#include "banner/BannerThread.h"
 
-#include "HttpModule.h"
-#include "Modules.h"
-#include "Paths.h"
+#include "platform/HttpModule.h"
+#include "platform/Modules.h"
+#include "platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QFile>

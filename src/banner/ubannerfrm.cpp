@@ -1,11 +1,11 @@
-#include "ubannerfrm.h"
+#include "banner/ubannerfrm.h"
 
-#include "Cp1251.h"
-#include "RxGIFAnimator.h"
-#include "TColor.h"
-#include "Zt_Ini.h"
-#include "Zt_tools.h"
+#include "controls/RxGIFAnimator.h"
+#include "platform/Cp1251.h"
+#include "platform/TColor.h"
 #include "platform/Text.h"
+#include "support/Zt_Ini.h"
+#include "support/Zt_tools.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

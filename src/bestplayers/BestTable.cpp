@@ -1,10 +1,10 @@
-#include "BestTable.h"
+#include "bestplayers/BestTable.h"
 
-#include "Cp1251.h"
-#include "Services.h"
+#include "platform/Cp1251.h"
+#include "platform/Services.h"
 #include "platform/Text.h"
-#include "Zt_Ini.h"
-#include "Zt_tools.h"
+#include "support/Zt_Ini.h"
+#include "support/Zt_tools.h"
 
 #include <algorithm>
 #include <cstdint>

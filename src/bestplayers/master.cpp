@@ -1,13 +1,13 @@
-#include "master.h"
+#include "bestplayers/master.h"
 
-#include "BestTable.h"
-#include "Cp1251.h"
-#include "Fonts.h"
-#include "GradBtn.h"
-#include "Paths.h"
-#include "Services.h"
-#include "Zt_Str.h"
-#include "Zt_tools.h"
+#include "bestplayers/BestTable.h"
+#include "controls/Fonts.h"
+#include "controls/GradBtn.h"
+#include "platform/Cp1251.h"
+#include "platform/Paths.h"
+#include "platform/Services.h"
+#include "support/Zt_Str.h"
+#include "support/Zt_tools.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,9 +1,9 @@
-#include "ControlsAccessible.h"
+#include "controls/ControlsAccessible.h"
 
-#include "Cp1251.h"
-#include "GradBtn.h"
-#include "RxGIFAnimator.h"
-#include "Zt_Title.h"
+#include "controls/GradBtn.h"
+#include "controls/RxGIFAnimator.h"
+#include "controls/Zt_Title.h"
+#include "platform/Cp1251.h"
 
 #include <QAccessibleWidget>
 #include <QKeySequence>

@@ -1,4 +1,4 @@
-#include "Fonts.h"
+#include "controls/Fonts.h"
 
 #include <QStringList>
 
@@ -36,11 +36,6 @@ QFont PixelFont(std::string_view windowsName, int pixelHeight, bool bold)
 int PointsToPixels(int points)
 {
     return (points * 96 + 36) / 72;
-}
-
-QFont PointFont(std::string_view windowsName, int points, bool bold)
-{
-    return PixelFont(windowsName, PointsToPixels(points), bold);
 }
 
 QFont ScaledFont(QFont font, qreal ratio)

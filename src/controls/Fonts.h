@@ -21,7 +21,6 @@ QFont PixelFont(std::string_view windowsName, int pixelHeight, bool bold = false
 
 // Points at the 96 dots per inch the forms were laid out for: 8 pt -> 11 px.
 int PointsToPixels(int points);
-QFont PointFont(std::string_view windowsName, int points, bool bold = false);
 
 // The font at ratio times its size, for painting straight into device pixels;
 // a ratio of 1 returns it unchanged.

@@ -1,9 +1,9 @@
-#include "GradBtn.h"
+#include "controls/GradBtn.h"
 
-#include "ControlsAccessible.h"
-#include "Cp1251.h"
-#include "Fonts.h"
-#include "GradFill.h"
+#include "controls/ControlsAccessible.h"
+#include "controls/Fonts.h"
+#include "controls/GradFill.h"
+#include "platform/Cp1251.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -240,9 +240,7 @@ void TGradBtn::SetIsUp(bool value)
 
 void TGradBtn::ExchangeColors()
 {
-    FSwapTemp = FBeginColor;
-    FBeginColor = FEndColor;
-    FEndColor = FSwapTemp;
+    std::swap(FBeginColor, FEndColor);
 }
 
 // ---- input -----------------------------------------------------------------

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TColor.h"
+#include "platform/TColor.h"
 
 #include <QImage>
 #include <QWidget>
@@ -172,7 +172,6 @@ private:
     bool FIsUp = true;
     bool FClickDone = false;
     QImage FBitmap;               // in device pixels, tagged with the ratio it was painted for
-    TColor FSwapTemp = clBlack;
     TPreset FPresets = TPreset::None;
     std::string FPlainCaption;
 

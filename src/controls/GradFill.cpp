@@ -1,4 +1,4 @@
-#include "GradFill.h"
+#include "controls/GradFill.h"
 
 #include <algorithm>
 #include <cmath>

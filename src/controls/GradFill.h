@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GradBtn.h"
+#include "controls/GradBtn.h"
 
 #include <QImage>
 #include <QRect>

@@ -1,7 +1,7 @@
-#include "RxGIFAnimator.h"
+#include "controls/RxGIFAnimator.h"
 
-#include "ControlsAccessible.h"
-#include "Cp1251.h"
+#include "controls/ControlsAccessible.h"
+#include "platform/Cp1251.h"
 
 #include <QAccessible>
 #include <QBuffer>

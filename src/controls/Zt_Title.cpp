@@ -1,7 +1,7 @@
-#include "Zt_Title.h"
+#include "controls/Zt_Title.h"
 
-#include "Cp1251.h"
-#include "Fonts.h"
+#include "controls/Fonts.h"
+#include "platform/Cp1251.h"
 
 #include <QBackingStore>
 #include <QMetaMethod>

@@ -1,6 +1,6 @@
-#include "ClassicSource.h"
+#include "game/ClassicSource.h"
 
-#include "Cp1251.h"
+#include "platform/Cp1251.h"
 
 namespace classic {
 

@@ -1,17 +1,17 @@
-#include "Game.h"
+#include "game/Game.h"
 
-#include "Application.h"
-#include "BannerGet.h"
-#include "Cp1251.h"
-#include "FirstFrame.h"
-#include "Fonts.h"
-#include "GradBtn.h"
-#include "Preferences.h"
-#include "RxGIFAnimator.h"
-#include "Services.h"
-#include "TextLines.h"
-#include "Zt_Title.h"
-#include "Zt_tools.h"
+#include "banner/BannerGet.h"
+#include "controls/Fonts.h"
+#include "controls/GradBtn.h"
+#include "controls/RxGIFAnimator.h"
+#include "controls/Zt_Title.h"
+#include "game/Preferences.h"
+#include "platform/Application.h"
+#include "platform/Cp1251.h"
+#include "platform/FirstFrame.h"
+#include "platform/Services.h"
+#include "platform/TextLines.h"
+#include "support/Zt_tools.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,8 +22,6 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
-
-TForm1* Form1 = nullptr;
 
 namespace {
 
@@ -47,8 +45,6 @@ void setColors(QWidget* widget, const QColor& background, const QColor& text)
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
-    if (!Form1)
-        Form1 = this;
     setWindowTitle(QStringLiteral("Игра \"Тарквиль\""));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(controls::PixelFont("MS Sans Serif", 11));
@@ -67,8 +63,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 TForm1::~TForm1()
 {
     qApp->removeEventFilter(this);
-    if (Form1 == this)
-        Form1 = nullptr;
 }
 
 void TForm1::createControls()
@@ -188,8 +182,9 @@ void TForm1::createTimers()
     ztBanner1->SetRxGifAnimator(RxGIFAnimator1);
 }
 
-// Start-up. Steps 5 to 10 read files and settings; a titles file that cannot
-// be read stops them there, so the menu keeps the ticks of the design.
+// Start-up checks the data folder and the picture library, then reads the
+// titles and the ticks of the settings. A titles file that cannot be read stops
+// the reading there, so the menu keeps the ticks it was built with.
 void TForm1::FormCreate()
 {
     // Without its data folder nothing below can work: name the folder and stop.

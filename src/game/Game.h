@@ -1,8 +1,8 @@
 #pragma once
 
-#include "GameEngine.h"
-#include "GameView.h"
-#include "TColor.h"
+#include "game/GameEngine.h"
+#include "game/GameView.h"
+#include "platform/TColor.h"
 
 #include <QMainWindow>
 
@@ -168,5 +168,3 @@ private:
     bool FQuietClose = false;
     bool FPictureFaultReported = false;  // a damaged picture is reported once per run
 };
-
-extern TForm1* Form1;

@@ -1,11 +1,11 @@
 // The best-players commands of the main window: table key and title of a mode,
 // the table after a won game, and the two menu commands.
-#include "Game.h"
+#include "game/Game.h"
 
-#include "BestTable.h"
-#include "Cp1251.h"
-#include "Preferences.h"
-#include "master.h"
+#include "bestplayers/BestTable.h"
+#include "bestplayers/master.h"
+#include "game/Preferences.h"
+#include "platform/Cp1251.h"
 
 #include <QAction>
 

@@ -1,13 +1,13 @@
-#include "GameEngine.h"
+#include "game/GameEngine.h"
 
-#include "BestTable.h"
-#include "Cp1251.h"
-#include "GameRules.h"
-#include "GameView.h"
-#include "Preferences.h"
-#include "TextLines.h"
-#include "Zt_tools.h"
+#include "bestplayers/BestTable.h"
+#include "game/GameRules.h"
+#include "game/GameView.h"
+#include "game/Preferences.h"
+#include "platform/Cp1251.h"
 #include "platform/Text.h"
+#include "platform/TextLines.h"
+#include "support/Zt_tools.h"
 
 namespace {
 

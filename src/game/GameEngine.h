@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GameState.h"
-#include "InputQueue.h"
+#include "game/GameState.h"
+#include "game/InputQueue.h"
 
 #include <cstdint>
 #include <string>

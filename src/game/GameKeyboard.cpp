@@ -1,8 +1,8 @@
-#include "Game.h"
+#include "game/Game.h"
 
-#include "Cp1251.h"
-#include "Fonts.h"
-#include "GradBtn.h"
+#include "controls/Fonts.h"
+#include "controls/GradBtn.h"
+#include "platform/Cp1251.h"
 
 #include <QApplication>
 #include <QKeyEvent>

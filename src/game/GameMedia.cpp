@@ -1,14 +1,14 @@
 // Sounds and the hangman pictures. The pictures are JPEG resources of
 // brinmor.dll, read from the file on every call; nothing of it stays open.
-#include "Game.h"
+#include "game/Game.h"
 
-#include "Cp1251.h"
-#include "Errors.h"
-#include "JpegImage.h"
-#include "PeResources.h"
-#include "Preferences.h"
-#include "Services.h"
-#include "Zt_tools.h"
+#include "game/Preferences.h"
+#include "platform/Cp1251.h"
+#include "platform/Errors.h"
+#include "platform/JpegImage.h"
+#include "platform/PeResources.h"
+#include "platform/Services.h"
+#include "support/Zt_tools.h"
 
 #include <QAction>
 #include <QLabel>

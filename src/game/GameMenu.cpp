@@ -1,7 +1,7 @@
-#include "Game.h"
+#include "game/Game.h"
 
-#include "Cp1251.h"
-#include "Preferences.h"
+#include "game/Preferences.h"
+#include "platform/Cp1251.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,6 +1,6 @@
-#include "GameRules.h"
+#include "game/GameRules.h"
 
-#include "Cp1251.h"
+#include "platform/Cp1251.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GameState.h"
+#include "game/GameState.h"
 
 #include <string>
 #include <string_view>

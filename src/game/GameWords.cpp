@@ -1,16 +1,16 @@
 // The engine's two word sources: the dictionaries of the classic game and the
 // question file of the quiz trainer. The rules themselves live in ClassicSource
 // and QuizSource; this file reads and stores the settings and tells the view.
-#include "GameEngine.h"
+#include "game/GameEngine.h"
 
-#include "ClassicSource.h"
-#include "Cp1251.h"
-#include "GameView.h"
-#include "Paths.h"
-#include "Preferences.h"
-#include "QuizSource.h"
-#include "TextLines.h"
-#include "Zt_tools.h"
+#include "game/ClassicSource.h"
+#include "game/GameView.h"
+#include "game/Preferences.h"
+#include "game/QuizSource.h"
+#include "platform/Cp1251.h"
+#include "platform/Paths.h"
+#include "platform/TextLines.h"
+#include "support/Zt_tools.h"
 
 #include <exception>
 #include <filesystem>
@@ -45,7 +45,6 @@ void GameEngine::SetClassik()
         FView.ShowError("Отсутствует файл "_cp + classic::DictionaryLabel(category));
         return;
     }
-    FFaqGlobal.clear();
     FFaqGlobal = platform::LoadTextLines(path);
 
     const auto pick = classic::PickWord(FFaqGlobal, prefs::ClassicCounter(category));
@@ -92,7 +91,6 @@ bool GameEngine::settleOnPlayableSection(const QuizPlace& place)
 // (then FaqStr is empty too and nothing is stored).
 std::string GameEngine::LoadFaq1()
 {
-    FFaqStr.clear();
     const QuizPlace place = currentQuizPlace();
     const std::int32_t stored = prefs::QuizPosition(place.level, place.section);
     FFaqStr = quiz::SectionEntries(FFaqGlobal, place.header);

@@ -1,4 +1,4 @@
-#include "InputQueue.h"
+#include "game/InputQueue.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,7 +1,7 @@
-#include "Preferences.h"
+#include "game/Preferences.h"
 
-#include "Cp1251.h"
-#include "Zt_Regis.h"
+#include "platform/Cp1251.h"
+#include "support/Zt_Regis.h"
 
 namespace prefs {
 namespace {

@@ -1,11 +1,27 @@
-#include "QuizSource.h"
+#include "game/QuizSource.h"
 
-#include "Cp1251.h"
-#include "Zt_tools.h"
+#include "platform/Cp1251.h"
+#include "support/Zt_tools.h"
 
 #include <algorithm>
 
 namespace quiz {
+namespace {
+
+// Cuts the text before the first "|" off line and gives it; without a "|" the
+// whole line is the field and line stays as it is, so an entry without a bar
+// is its own question and answer.
+std::string nextField(std::string& line)
+{
+    const std::size_t bar = line.find('|');
+    if (bar == std::string::npos)
+        return line;
+    std::string field = line.substr(0, bar);
+    line.erase(0, bar + 1);
+    return field;
+}
+
+}  // namespace
 
 std::string SectionHeader(std::int32_t level, std::int32_t section)
 {
@@ -55,22 +71,12 @@ DrawPlan PlanDraw(std::int32_t section, std::int32_t storedPosition, std::size_t
     return {p, std::int32_t(p + 1), moveOn ? FollowingSection(section) : section};
 }
 
-std::string NextField(std::string& line)
-{
-    const std::size_t bar = line.find('|');
-    if (bar == std::string::npos)
-        return line;
-    std::string field = line.substr(0, bar);
-    line.erase(0, bar + 1);
-    return field;
-}
-
 std::optional<Entry> ParseEntry(std::string line)
 {
     if (line.find("из этих"_cp) != std::string::npos)
         return std::nullopt;
-    std::string question = NextField(line);
-    std::string answer = platform::UpperCase(NextField(line));
+    std::string question = nextField(line);
+    std::string answer = platform::UpperCase(nextField(line));
     if (answer.empty() || answer.find_first_of(" .\"-0123456789") != std::string::npos)
         return std::nullopt;
     return Entry(std::move(question), std::move(answer));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preferences.h"
+#include "game/Preferences.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,10 +41,6 @@ struct DrawPlan {
 // one can be played; otherwise the level stays and its draws start over.
 DrawPlan PlanDraw(std::int32_t section, std::int32_t storedPosition, std::size_t entryCount,
                   bool followingPlayable);
-
-// Cuts the text before the first "|" off line and gives it; without a "|" the
-// whole line is the field and line stays as it is.
-std::string NextField(std::string& line);
 
 class Entry {
 public:

@@ -1,5 +1,5 @@
 // The HTTP module: the banner's GET through libcurl.
-#include "HttpModule.h"
+#include "platform/HttpModule.h"
 
 #include <curl/curl.h>
 

@@ -1,5 +1,5 @@
 // The sound module: SDL2_mixer on a single channel.
-#include "SoundModule.h"
+#include "platform/SoundModule.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

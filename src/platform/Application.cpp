@@ -1,7 +1,7 @@
-#include "Application.h"
+#include "platform/Application.h"
 
-#include "Cp1251.h"
-#include "Services.h"
+#include "platform/Cp1251.h"
+#include "platform/Services.h"
 
 #include <QLibraryInfo>
 

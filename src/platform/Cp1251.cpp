@@ -1,32 +1,65 @@
-#include "Cp1251.h"
+#include "platform/Cp1251.h"
 
+#include <iconv.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace platform {
 namespace {
 
-// Characters of the bytes 0x80 to 0xBF; 0xC0 to 0xFF are А to я in order, and
-// the bytes below 0x80 are ASCII. The code page leaves 0x98 unassigned: it
-// stands for U+0098, so that every byte comes back as it went.
-constexpr std::array<char16_t, 64> kHighHalf{
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
-    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+// Both directions as tables of the 256 bytes, built once from the C library's
+// converter: a call into it per string would cost more than the text (and Qt's
+// codec would load ICU, a megabyte of tables for 256 characters).
+struct CodePage {
+    std::array<char16_t, 256> charOfByte{};
+    // Every byte's character with its byte, in character order, for the way back.
+    std::array<std::pair<char16_t, unsigned char>, 256> byteOfChar{};
 };
 
-char16_t charOf(unsigned char byte)
+[[noreturn]] void noConverter(const char* why)
 {
-    if (byte < 0x80)
-        return byte;
-    if (byte < 0xC0)
-        return kHighHalf[byte - 0x80];
-    return char16_t(0x0410 + (byte - 0xC0));
+    // Every text of the game is in this code page: without it nothing could be shown.
+    std::fprintf(stderr, "brinmor: the C library cannot convert Windows-1251 (%s)\n", why);
+    std::exit(EXIT_FAILURE);
+}
+
+CodePage buildCodePage()
+{
+    iconv_t decoder = iconv_open("UTF-16LE", "CP1251");
+    if (decoder == iconv_t(-1))
+        noConverter(std::strerror(errno));
+    CodePage page;
+    for (int b = 0; b < 256; ++b) {
+        char byte = char(b);
+        unsigned char utf16[4] = {};
+        char* in = &byte;
+        char* out = reinterpret_cast<char*>(utf16);
+        std::size_t inLeft = 1;
+        std::size_t outLeft = sizeof utf16;
+        iconv(decoder, nullptr, nullptr, nullptr, nullptr);
+        const bool decoded = iconv(decoder, &in, &inLeft, &out, &outLeft) != std::size_t(-1)
+                             && outLeft == sizeof utf16 - 2;
+        // The code page leaves 0x98 unassigned: it stands for U+0098, so that
+        // every byte comes back as it went.
+        const char16_t ch = decoded ? char16_t(utf16[0] | utf16[1] << 8) : char16_t(b);
+        page.charOfByte[std::size_t(b)] = ch;
+        page.byteOfChar[std::size_t(b)] = {ch, static_cast<unsigned char>(b)};
+    }
+    iconv_close(decoder);
+    std::sort(page.byteOfChar.begin(), page.byteOfChar.end());
+    return page;
+}
+
+const CodePage& codePage()
+{
+    static const CodePage page = buildCodePage();
+    return page;
 }
 
 // Invisible formatting characters (Unicode's default ignorables: joiners,
@@ -48,34 +81,29 @@ bool ignorable(char32_t ch)
 }
 
 // '?' for a character the code page cannot hold.
-char byteOf(char32_t ch)
+char byteOf(const CodePage& page, char32_t ch)
 {
-    if (ch < 0x80)
-        return char(ch);
-    if (ch >= 0x0410 && ch <= 0x044F)
-        return char(0xC0 + (ch - 0x0410));
-    for (std::size_t i = 0; i < kHighHalf.size(); ++i) {
-        if (kHighHalf[i] == ch)
-            return char(0x80 + i);
-    }
-    return '?';
+    const auto& table = page.byteOfChar;
+    const auto found = std::lower_bound(table.begin(), table.end(), ch,
+                                        [](const auto& entry, char32_t c) { return entry.first < c; });
+    return found != table.end() && found->first == ch ? char(found->second) : '?';
 }
 
 }  // namespace
 
-// A table, not Qt's codec: that one goes through ICU, which costs a converter
-// per call and a megabyte of tables in memory for 256 characters.
 QString FromCp1251(std::string_view bytes)
 {
+    const CodePage& page = codePage();
     QString text(qsizetype(bytes.size()), Qt::Uninitialized);
     QChar* out = text.data();
     for (const char byte : bytes)
-        *out++ = QChar(charOf(static_cast<unsigned char>(byte)));
+        *out++ = QChar(page.charOfByte[static_cast<unsigned char>(byte)]);
     return text;
 }
 
 std::string ToCp1251(QStringView text)
 {
+    const CodePage& page = codePage();
     std::string bytes;
     bytes.reserve(std::size_t(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -84,7 +112,7 @@ std::string ToCp1251(QStringView text)
         if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ch = QChar::surrogateToUcs4(char16_t(ch), text[++i].unicode());
         if (!ignorable(ch))
-            bytes += byteOf(ch);
+            bytes += byteOf(page, ch);
     }
     return bytes;
 }

@@ -1,4 +1,4 @@
-#include "Modules.h"
+#include "platform/Modules.h"
 
 #include <dlfcn.h>
 

@@ -1,7 +1,7 @@
-#include "Paths.h"
+#include "platform/Paths.h"
 
-#include "AtomicFile.h"
-#include "Cp1251.h"
+#include "platform/AtomicFile.h"
+#include "platform/Cp1251.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "PeResources.h"
+#include "platform/PeResources.h"
 
-#include "Errors.h"
-#include "Paths.h"
+#include "platform/Errors.h"
+#include "platform/Paths.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "SdlSoundPlayer.h"
+#include "platform/SdlSoundPlayer.h"
 
-#include "Modules.h"
-#include "Paths.h"
-#include "SoundModule.h"
+#include "platform/Modules.h"
+#include "platform/Paths.h"
+#include "platform/SoundModule.h"
 
 #include <QtGlobal>
 

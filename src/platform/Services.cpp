@@ -1,8 +1,8 @@
-#include "Services.h"
+#include "platform/Services.h"
 
-#include "Cp1251.h"
-#include "SdlSoundPlayer.h"
-#include "WindowTitle.h"
+#include "platform/Cp1251.h"
+#include "platform/SdlSoundPlayer.h"
+#include "platform/WindowTitle.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,4 +1,4 @@
-#include "WindowTitle.h"
+#include "platform/WindowTitle.h"
 
 #include <QEvent>
 #include <QGuiApplication>

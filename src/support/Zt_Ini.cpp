@@ -1,9 +1,9 @@
-#include "Zt_Ini.h"
+#include "support/Zt_Ini.h"
 
-#include "AtomicFile.h"
-#include "Errors.h"
-#include "Paths.h"
-#include "Profile.h"
+#include "platform/AtomicFile.h"
+#include "platform/Errors.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
 #include "platform/Text.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "Zt_Msg.h"
+#include "support/Zt_Msg.h"
 
-#include "Cp1251.h"
-#include "Services.h"
+#include "platform/Cp1251.h"
+#include "platform/Services.h"
 
 #include <QGuiApplication>
 

@@ -1,10 +1,10 @@
-#include "Zt_Regis.h"
+#include "support/Zt_Regis.h"
 
-#include "Cp1251.h"
-#include "Errors.h"
-#include "Registry.h"
+#include "platform/Cp1251.h"
+#include "platform/Errors.h"
+#include "platform/Registry.h"
 #include "platform/Text.h"
-#include "Zt_tools.h"
+#include "support/Zt_tools.h"
 
 #include <string_view>
 

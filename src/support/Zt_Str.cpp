@@ -1,4 +1,4 @@
-#include "Zt_Str.h"
+#include "support/Zt_Str.h"
 
 TZtStr::TZtStr(QObject* owner) : QObject(owner) {}
 

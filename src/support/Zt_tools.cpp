@@ -1,11 +1,11 @@
-#include "Zt_tools.h"
+#include "support/Zt_tools.h"
 
-#include "Cp1251.h"
-#include "Paths.h"
-#include "Services.h"
-#include "WindowTitle.h"
-#include "Zt_Msg.h"
+#include "platform/Cp1251.h"
+#include "platform/Paths.h"
+#include "platform/Services.h"
 #include "platform/Text.h"
+#include "platform/WindowTitle.h"
+#include "support/Zt_Msg.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

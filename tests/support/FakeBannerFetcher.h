@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BannerFetch.h"
+#include "banner/BannerFetch.h"
 
 #include <map>
 #include <memory>

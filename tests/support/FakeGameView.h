@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GameView.h"
+#include "game/GameView.h"
 
 #include <array>
 #include <deque>

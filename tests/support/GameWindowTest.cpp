@@ -1,8 +1,8 @@
 #include "GameWindowTest.h"
 
-#include "BannerGet.h"
-#include "Cp1251.h"
-#include "Paths.h"
+#include "banner/BannerGet.h"
+#include "platform/Cp1251.h"
+#include "platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/Game.h"
 #include "FakeBannerFetcher.h"
 #include "Fakes.h"
-#include "Game.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // platform and private settings, Windows-directory and runtime folders, so that
 // no test touches the user's files; and a watch on modal windows, so that no
 // test can wait for one forever.
-#include "Application.h"
+#include "platform/Application.h"
 
 #include <QDialog>
 #include <QDir>

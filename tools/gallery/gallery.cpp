@@ -1,10 +1,10 @@
 // Draws the gradient button in every fill style, caption look and state, the
 // presets and a scroller frame, and writes them as PNG sheets for a person to
 // look at. Usage: gallery [OUTDIR]   (run with QT_QPA_PLATFORM=offscreen)
-#include "Cp1251.h"
-#include "Fonts.h"
-#include "GradBtn.h"
-#include "Zt_Title.h"
+#include "controls/Fonts.h"
+#include "controls/GradBtn.h"
+#include "controls/Zt_Title.h"
+#include "platform/Cp1251.h"
 
 #include <QApplication>
 #include <QDir>
