@@ -5,12 +5,8 @@
 #include "game/Preferences.h"
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
-#include "platform/Paths.h"
 #include "FakeGameView.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include "ProgramFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -25,28 +21,15 @@ std::string cp(const char* utf8)
     return operator""_cp(utf8, std::strlen(utf8));
 }
 
-class Engine : public ::testing::Test {
+class Engine : public ProgramFolderTest {
 protected:
-    QTemporaryDir dir;
     FakeGameView view;
     GameEngine engine{view};
 
     void SetUp() override
     {
-        QFile::remove(platform::FromCp1251(platform::ConfigDir() + "registry.reg"));
-        platform::SetProgramDirForTesting(platform::ToCp1251(dir.path()) + "/");
+        ProgramFolderTest::SetUp();
         engine.Game().PlayerName = cp("Вася");
-    }
-
-    void TearDown() override { platform::SetProgramDirForTesting(std::string()); }
-
-    void writeFile(const std::string& name, const std::string& bytes)
-    {
-        const QString path = dir.filePath(QString::fromStdString(name));
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes.data(), qint64(bytes.size()));
     }
 
     // A classic game of that one word (a dictionary of one line); the journal

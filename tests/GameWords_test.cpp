@@ -10,11 +10,11 @@
 #include "support/Zt_Regis.h"
 #include "support/Zt_tools.h"
 #include "FakeGameView.h"
+#include "ProgramFolderTest.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -33,31 +33,13 @@ std::int32_t setting(const std::string& utf8Name, std::int32_t def = -12345)
     return RegReadInt(kGameSection, cp(utf8Name), def, kGameKeyPath);
 }
 
-class WordSources : public ::testing::Test {
+class WordSources : public ProgramFolderTest {
 protected:
-    QTemporaryDir dir;
     FakeGameView view;
     std::unique_ptr<GameEngine> engine = std::make_unique<GameEngine>(view);
 
-    void SetUp() override
-    {
-        QFile::remove(platform::FromCp1251(platform::ConfigDir() + "registry.reg"));
-        platform::SetProgramDirForTesting(platform::ToCp1251(dir.path()) + "/");
-    }
-
-    void TearDown() override { platform::SetProgramDirForTesting(std::string()); }
-
     // A new run of the program: nothing but the stored settings carries over.
     void restart() { engine = std::make_unique<GameEngine>(view); }
-
-    void writeFile(const std::string& name, const std::string& bytes)
-    {
-        const QString path = dir.filePath(QString::fromStdString(name));
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes.data(), qint64(bytes.size()));
-    }
 
     // Plain lines; entries (lines that are not headers) are scrambled as stored.
     void writeQuiz(const std::vector<std::string>& utf8Lines)

@@ -2,18 +2,15 @@
 
 #include "banner/BannerGet.h"
 #include "platform/Cp1251.h"
-#include "platform/Paths.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 void GameWindowTest::SetUp()
 {
-    ASSERT_TRUE(dir.isValid());
-    QFile::remove(platform::FromCp1251(platform::ConfigDir() + "registry.reg"));
-    platform::SetProgramDirForTesting(platform::ToCp1251(dir.path()) + "/");
+    ProgramFolderTest::SetUp();
+    if (HasFatalFailure())
+        return;
     useLibrary(builtLibrary());
     writeFile("brinmor.txt", "Тарквиль\r\nигра в слова\r\n"_cp);
 }
@@ -21,7 +18,7 @@ void GameWindowTest::SetUp()
 void GameWindowTest::TearDown()
 {
     form.reset();
-    platform::SetProgramDirForTesting(std::string());
+    ProgramFolderTest::TearDown();
 }
 
 TForm1& GameWindowTest::open()
@@ -32,15 +29,6 @@ TForm1& GameWindowTest::open()
     else
         ADD_FAILURE() << "the window has no banner";
     return *form;
-}
-
-void GameWindowTest::writeFile(const std::string& name, const std::string& bytes)
-{
-    const QString path = dir.filePath(QString::fromStdString(name));
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name;
-    ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size())) << name;
 }
 
 void GameWindowTest::useLibrary(const QString& source, qint64 keep)

@@ -3,9 +3,9 @@
 #include "game/Game.h"
 #include "FakeBannerFetcher.h"
 #include "Fakes.h"
+#include "ProgramFolderTest.h"
 
 #include <QString>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,8 @@
 // services, the build's picture library and a titles file of two lines, and a
 // banner that fetches nothing unless the test answers. A test adds the
 // dictionaries and question files it needs, then opens the window.
-class GameWindowTest : public ::testing::Test {
+class GameWindowTest : public ProgramFolderTest {
 protected:
-    QTemporaryDir dir;
     FakeServices fakes;
     FakeBannerFetcher banners;
     std::unique_ptr<TForm1> form;
@@ -28,8 +27,6 @@ protected:
 
     // A new window over the folder as it is now.
     TForm1& open();
-    // A file of the program folder, its folders made as needed; bytes as stored.
-    void writeFile(const std::string& name, const std::string& bytes);
     // The picture library copied from source, cut after keep bytes when keep >= 0.
     void useLibrary(const QString& source, qint64 keep = -1);
     // The picture library the build delivers.
