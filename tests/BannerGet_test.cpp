@@ -11,8 +11,10 @@
 #include "LoopbackHttpServer.h"
 #include "TinyGif.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -407,6 +409,29 @@ TEST_F(BannerTest, OnlyTheVisibleViewAnimates)
     EXPECT_TRUE(animator->isVisible());
     EXPECT_TRUE(animator->Playing());
     EXPECT_FALSE(floating->Playing());
+}
+
+// The banner appears while the player types: the game's window stays the
+// active one and its shortcuts keep working.
+TEST_F(BannerTest, TheFloatingWindowLeavesTheKeyboardToTheHost)
+{
+    int presses = 0;
+    QShortcut f2(QKeySequence(Qt::Key_F2), &host);
+    QObject::connect(&f2, &QShortcut::activated, [&] { ++presses; });
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+
+    WriteAll(work() + "banner.ini", ListOf({"http://127.0.0.1/x.gif|http://x.example/#x"}));
+    WriteAll(work() + "x.gif", MakeGif(88, 31));
+    step();
+    TLqBannerFrm* frm = banner->BannerFrm();
+    ASSERT_TRUE(frm->isVisible());
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), &host);
+    EXPECT_FALSE(frm->isActiveWindow());
+    ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_F2);
+    EXPECT_EQ(presses, 1);
 }
 
 TEST_F(BannerTest, WithoutTheFloatingWindowTheHostControlShowsThePicture)

@@ -260,10 +260,9 @@ void TztBanner::ShowBanner()
     FBannerFrm->SetLink(HintLink(FRxGifHint));
     FBannerFrm->repaint();
     control->hide();
-    if (!FBannerFrm->isVisible()) {
+    // Shown without taking the keyboard from the game.
+    if (!FBannerFrm->isVisible())
         FBannerFrm->show();
-        FBannerFrm->activateWindow();
-    }
 }
 
 void TztBanner::AnimatorClick()
