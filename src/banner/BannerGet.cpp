@@ -208,9 +208,9 @@ void TztBanner::LoadBannerFile(bool fromTemp)
             return;
         control->SetAutoSize(true);
         control->SetAnimate(false);
-        // The size comes from the file's blocks: a picture that will not be shown
-        // is never decoded, however large a canvas it asks for.
-        // Without a single frame there is nothing any decoder could show.
+        // The size comes from the file's blocks, so a picture that will not be
+        // shown is never decoded, however large a canvas it asks for. A file
+        // without a single frame holds nothing any decoder could show.
         std::optional<TGifLayout> layout = ReadGifFileLayout(target);
         if (layout && layout->Frames == 0)
             layout.reset();

@@ -113,13 +113,13 @@ TLqBannerFrm::TLqBannerFrm(QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
-    setObjectName(QStringLiteral("LqBannerFrm"));
     // Where a platform or window manager activates it all the same, the
     // keyboard goes back to the window that had it.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
         if (window && window != windowHandle())
             FKeyboardOwner = window;
     });
+    setObjectName(QStringLiteral("LqBannerFrm"));
     setWindowTitle(QStringLiteral("LqBannerFrm"));
     setAutoFillBackground(true);
     QPalette colours = palette();
@@ -182,9 +182,9 @@ bool TLqBannerFrm::event(QEvent* event)
             if (isActiveWindow() && FKeyboardOwner && FKeyboardOwner->isVisible())
                 FKeyboardOwner->requestActivate();
         });
-    }
-    else if (event->type() == QEvent::WindowDeactivate)
+    } else if (event->type() == QEvent::WindowDeactivate) {
         FormDeactivate();
+    }
     return QWidget::event(event);
 }
 
