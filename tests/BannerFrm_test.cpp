@@ -156,6 +156,32 @@ TEST_F(BannerFrmTest, StripAndFirstPictureColumnDragTheRestClicks)
     EXPECT_EQ(frm.pos(), QPoint(130, 120));
 }
 
+// The window is never activated, so the end of a drag stores the new place,
+// and the next showing puts it there.
+TEST_F(BannerFrmTest, TheEndOfADragStoresThePlace)
+{
+    frm.show();
+    frm.move(100, 100);
+    SendMouse(&frm, QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton);
+    SendMouse(&frm, QEvent::MouseMove, {53, 23}, Qt::LeftButton);
+    EXPECT_EQ(stored("Left"), -12345) << "not while dragging";
+    SendMouse(&frm, QEvent::MouseButtonRelease, {53, 23}, Qt::NoButton);
+    EXPECT_EQ(stored("Left"), 150);
+    EXPECT_EQ(stored("Top"), 120);
+
+    // Dragged by the picture's first column just the same.
+    SendMouse(frm.Banner, QEvent::MouseButtonPress, {0, 5}, Qt::LeftButton);
+    SendMouse(frm.Banner, QEvent::MouseMove, {10, 15}, Qt::LeftButton);
+    SendMouse(frm.Banner, QEvent::MouseButtonRelease, {10, 15}, Qt::NoButton);
+    EXPECT_EQ(stored("Left"), 160);
+    EXPECT_EQ(stored("Top"), 130);
+
+    frm.hide();
+    frm.move(0, 0);
+    frm.show();
+    EXPECT_EQ(frm.pos(), QPoint(160, 130));
+}
+
 TEST_F(BannerFrmTest, DraggingStopsFlushAgainstTheScreenEdges)
 {
     frm.show();

@@ -11,8 +11,10 @@
 #include "LoopbackHttpServer.h"
 #include "TinyGif.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -340,6 +342,96 @@ TEST_F(BannerTest, PicturesBeyondTheSizeLimitsAreNotShown)
             EXPECT_EQ(banner->BannerFrm()->size(), QSize(c.width + 10, c.height)) << name;
         }
     }
+}
+
+// Pictures whose canvas would be too large are refused from their blocks alone:
+// nothing is decoded, both views stay hidden, the file stays for its next turn
+// and the cycle goes on.
+TEST_F(BannerTest, CanvasBombsAreNeverDecoded)
+{
+    std::vector<TGifFrame> dots(300);
+    for (int i = 0; i < 300; ++i)
+        dots[std::size_t(i)] = {i * 5, i * 5, 1, 1, i % 2};
+    struct Case {
+        const char* name;
+        std::string gif;
+        QSize declared;
+    };
+    const Case cases[] = {
+        {"5000 x 5000 in 35 bytes", MakeAnimatedGif(5000, 5000, {{0, 0, 5000, 5000}}), {5000, 5000}},
+        {"a frame far outside a small screen", MakeAnimatedGif(20, 10, {{0, 0, 20, 10}, {30000, 30000, 1, 1}}),
+         {30001, 30001}},
+        {"an empty screen and a far frame", MakeAnimatedGif(0, 0, {{3000, 0, 1, 1}}), {3001, 1}},
+        {"300 dots on 1500 x 1500", MakeAnimatedGif(1500, 1500, dots), {1500, 1500}},
+    };
+    WriteAll(work() + "banner.ini", ListOf({"http://127.0.0.1/bomb.gif|http://bomb.example/#bomb",
+                                            "http://127.0.0.1/ok.gif|http://ok.example/#ok"}));
+    WriteAll(work() + "ok.gif", MakeGif(88, 31));
+    IniWriteStr("temp.ini", "banner", kNumber, "1");  // the bomb comes first
+    for (const Case& c : cases) {
+        WriteAll(work() + "bomb.gif", c.gif);
+        step();
+        ASSERT_EQ(banner->BannerFile(), "bomb.gif");
+        EXPECT_FALSE(banner->Active()) << c.name;
+        EXPECT_TRUE(animator->Empty()) << c.name << ": decoded";
+        EXPECT_FALSE(animator->Playing()) << c.name;
+        EXPECT_EQ(animator->size(), c.declared) << c.name;
+        EXPECT_TRUE(animator->isHidden()) << c.name;
+        EXPECT_FALSE(banner->BannerFrm()->isVisible()) << c.name;
+        EXPECT_TRUE(Exists(work() + "bomb.gif")) << c.name;
+
+        step();  // the next entry fits and is shown
+        EXPECT_TRUE(banner->BannerFrm()->isVisible()) << c.name;
+        EXPECT_EQ(banner->BannerFrm()->size(), QSize(98, 31)) << c.name;
+    }
+    EXPECT_TRUE(fetched().empty());
+}
+
+// The picture moves only where it is seen: in the floating window, not in the
+// host's hidden control; in the host's control when that shows it.
+TEST_F(BannerTest, OnlyTheVisibleViewAnimates)
+{
+    std::vector<TGifFrame> frames;
+    for (int i = 0; i < 4; ++i)
+        frames.push_back({0, 0, 40, 20, i % 2});
+    WriteAll(work() + "banner.ini", ListOf({"http://127.0.0.1/x.gif|http://x.example/#x"}));
+    WriteAll(work() + "x.gif", MakeAnimatedGif(40, 20, frames));
+    step();
+    TRxGIFAnimator* floating = banner->BannerFrm()->Banner;
+    ASSERT_TRUE(banner->BannerFrm()->isVisible());
+    EXPECT_TRUE(floating->Playing());
+    EXPECT_FALSE(animator->Playing());
+    QTest::qWait(100);
+    EXPECT_EQ(animator->CurrentFrame(), 0);
+
+    banner->SetBForm(false);
+    step();
+    EXPECT_TRUE(animator->isVisible());
+    EXPECT_TRUE(animator->Playing());
+    EXPECT_FALSE(floating->Playing());
+}
+
+// The banner appears while the player types: the game's window stays the
+// active one and its shortcuts keep working.
+TEST_F(BannerTest, TheFloatingWindowLeavesTheKeyboardToTheHost)
+{
+    int presses = 0;
+    QShortcut f2(QKeySequence(Qt::Key_F2), &host);
+    QObject::connect(&f2, &QShortcut::activated, [&] { ++presses; });
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+
+    WriteAll(work() + "banner.ini", ListOf({"http://127.0.0.1/x.gif|http://x.example/#x"}));
+    WriteAll(work() + "x.gif", MakeGif(88, 31));
+    step();
+    TLqBannerFrm* frm = banner->BannerFrm();
+    ASSERT_TRUE(frm->isVisible());
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), &host);
+    EXPECT_FALSE(frm->isActiveWindow());
+    ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_F2);
+    EXPECT_EQ(presses, 1);
 }
 
 TEST_F(BannerTest, WithoutTheFloatingWindowTheHostControlShowsThePicture)

@@ -4,6 +4,7 @@
 #include "game/Game.h"
 
 #include "banner/BannerGet.h"
+#include "banner/ubannerfrm.h"
 #include "controls/GradBtn.h"
 #include "controls/RxGIFAnimator.h"
 #include "controls/Zt_Title.h"
@@ -14,9 +15,11 @@
 #include "support/Zt_Regis.h"
 #include "support/Zt_tools.h"
 #include "GameWindowTest.h"
+#include "TinyGif.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -471,6 +474,38 @@ TEST_F(GameWindow, TheFirstBannerStepWaitsForTheFirstFrame)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !stamp().empty(); }, 5000));
     EXPECT_EQ(stamp(), "15.12.2026");
     EXPECT_EQ(banners.urls, std::vector<std::string>{kDefaultBannerSite + "banner.ini"}) << "the list comes first";
+}
+
+// On every start after the first, the cached banner appears just after the
+// window: the game keeps the keyboard, and F2 starts a game at once.
+TEST_F(GameWindow, TheBannerLeavesTheKeyboardToTheGame)
+{
+    writeFile("DIC/7.dic", cp("кошка") + "\r\n");
+    RegWriteInt(kGameSection, cp("Классика"), 7, kGameKeyPath);
+    const QString work = platform::FromCp1251(platform::WindowsDir());
+    ASSERT_TRUE(QDir().mkpath(work));
+    const auto put = [&](const char* name, const std::string& bytes) {
+        QFile file(work + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes.data(), qint64(bytes.size()));
+    };
+    put("banner.ini", "[banner]\r\nhttp://127.0.0.1/x.gif|http://x.example/#x\r\n");
+    put("x.gif", MakeGif(88, 31));
+    IniWriteStr("temp.ini", "banner", cp("дата"), "15.12.2026");
+
+    TForm1& f = open();
+    f.show();
+    TLqBannerFrm* banner = form->findChild<TztBanner*>(QStringLiteral("ztBanner1"))->BannerFrm();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return banner->isVisible(); }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), &f);
+    ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_F2);
+    EXPECT_EQ(f.Engine().Game().HiddenWord, cp("КОШКА"));
+
+    form.reset();
+    for (const char* name : {"banner.ini", "x.gif", "temp.ini"})
+        QFile::remove(work + QString::fromLatin1(name));
 }
 
 TEST_F(GameWindow, HomePageAndMailGoToTheShell)

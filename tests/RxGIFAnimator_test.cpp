@@ -1,9 +1,11 @@
 #include "controls/RxGIFAnimator.h"
 
 #include "platform/Cp1251.h"
+#include "TinyGif.h"
 
 #include <QFile>
 #include <QImage>
+#include <QMovie>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,6 +125,75 @@ TEST_F(GifFiles, HintIsTheTooltip)
     TRxGIFAnimator control;
     control.SetHint("Тарквиль"_cp);
     EXPECT_EQ(control.toolTip(), QStringLiteral("Тарквиль"));
+}
+
+// Frames red, blue, red, blue, ... of 20 ms each.
+QByteArray Blinking(int frames)
+{
+    std::vector<TGifFrame> list;
+    for (int i = 0; i < frames; ++i)
+        list.push_back({0, 0, 6, 4, i % 2});
+    const std::string gif = MakeAnimatedGif(6, 4, list);
+    return QByteArray(gif.data(), qsizetype(gif.size()));
+}
+
+// A hidden control holds its frame; shown again, it goes on from that frame.
+TEST_F(GifFiles, AnimatesOnlyWhileShown)
+{
+    QWidget window;
+    window.resize(40, 40);
+    auto* control = new TRxGIFAnimator(&window);
+    control->SetAnimate(true);
+    ASSERT_TRUE(control->LoadFromFile(write(QStringLiteral("blink.gif"), Blinking(4))));
+    QTest::qWait(100);
+    EXPECT_FALSE(control->Playing()) << "never shown";
+    EXPECT_EQ(control->CurrentFrame(), 0);
+
+    window.show();
+    EXPECT_TRUE(control->Playing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control->CurrentFrame() != 0; }, 2000));
+
+    for (QWidget* hidden : {static_cast<QWidget*>(control), &window}) {
+        hidden->hide();
+        EXPECT_FALSE(control->Playing());
+        const int held = control->CurrentFrame();
+        QTest::qWait(100);
+        EXPECT_EQ(control->CurrentFrame(), held) << "no frame is decoded while hidden";
+        hidden->show();
+        EXPECT_TRUE(control->Playing());
+        EXPECT_EQ(control->CurrentFrame(), held) << "the same frame comes back";
+    }
+
+    control->SetAnimate(false);
+    EXPECT_FALSE(control->Playing());
+}
+
+// Every kept frame would cost a full canvas: a small file with thousands of
+// frames would take gigabytes.
+TEST_F(GifFiles, FramesAreDecodedAsTheyComeNotKept)
+{
+    TRxGIFAnimator control;
+    ASSERT_TRUE(control.LoadFromFile(write(QStringLiteral("blink.gif"), Blinking(3))));
+    const auto* movie = control.findChild<QMovie*>();
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->cacheMode(), QMovie::CacheNone);
+}
+
+// The logo is loaded before its window is shown and animates once it is.
+TEST_F(GifFiles, ACopyAnimatesWhenShownLikeTheLogo)
+{
+    TRxGIFAnimator source;
+    ASSERT_TRUE(source.LoadFromFile(write(QStringLiteral("blink.gif"), Blinking(2))));
+    TRxGIFAnimator copy;
+    copy.SetAnimate(true);
+    copy.Assign(source);
+    EXPECT_FALSE(copy.Playing());
+    copy.show();
+    EXPECT_TRUE(copy.Playing());
+    EXPECT_FALSE(source.Playing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copy.CurrentFrame() == 1; }, 2000));
+    EXPECT_EQ(copy.grab().toImage().pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return copy.CurrentFrame() == 0; }, 2000)) << "loops from the file again";
 }
 
 TEST(RxGIFAnimator, ClickFiresOnlyForALeftReleaseInside)

@@ -1,6 +1,7 @@
 #include "banner/BannerGet.h"
 
 #include "banner/ubannerfrm.h"
+#include "controls/GifHeader.h"
 #include "controls/RxGIFAnimator.h"
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
@@ -207,7 +208,19 @@ void TztBanner::LoadBannerFile(bool fromTemp)
             return;
         control->SetAutoSize(true);
         control->SetAnimate(false);
-        if (control->LoadFromFile(target)) {
+        // The size comes from the file's blocks, so a picture that will not be
+        // shown is never decoded, however large a canvas it asks for. A file
+        // without a single frame holds nothing any decoder could show.
+        std::optional<TGifLayout> layout = ReadGifFileLayout(target);
+        if (layout && layout->Frames == 0)
+            layout.reset();
+        if (layout && (layout->Width > FMaxBannerWidth || layout->Height > FMaxBannerHeight)) {
+            // The control stands at the declared size, as a decoded picture
+            // would, so that the display step hides both views.
+            control->Clear();
+            control->resize(layout->Width, layout->Height);
+            control->SetHint(FRxGifHint);
+        } else if (layout && control->LoadFromFile(target)) {
             control->SetHint(FRxGifHint);
             control->SetAnimate(true);
             control->repaint();
@@ -247,10 +260,9 @@ void TztBanner::ShowBanner()
     FBannerFrm->SetLink(HintLink(FRxGifHint));
     FBannerFrm->repaint();
     control->hide();
-    if (!FBannerFrm->isVisible()) {
+    // Shown without taking the keyboard from the game.
+    if (!FBannerFrm->isVisible())
         FBannerFrm->show();
-        FBannerFrm->activateWindow();
-    }
 }
 
 void TztBanner::AnimatorClick()

@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -106,6 +108,17 @@ void OpenBannerLink(const std::string& link)
 TLqBannerFrm::TLqBannerFrm(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
+    // The game keeps the keyboard: the banner never becomes the active window,
+    // neither when it appears nor when it is clicked or dragged.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    setFocusPolicy(Qt::NoFocus);
+    // Where a platform or window manager activates it all the same, the
+    // keyboard goes back to the window that had it.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+        if (window && window != windowHandle())
+            FKeyboardOwner = window;
+    });
     setObjectName(QStringLiteral("LqBannerFrm"));
     setWindowTitle(QStringLiteral("LqBannerFrm"));
     setAutoFillBackground(true);
@@ -162,16 +175,23 @@ void TLqBannerFrm::BannerClick()
 
 bool TLqBannerFrm::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate) {
         FormActivate();
-    else if (event->type() == QEvent::WindowDeactivate)
+        // After the activation has been delivered, not inside it.
+        QTimer::singleShot(0, this, [this] {
+            if (isActiveWindow() && FKeyboardOwner && FKeyboardOwner->isVisible())
+                FKeyboardOwner->requestActivate();
+        });
+    } else if (event->type() == QEvent::WindowDeactivate) {
         FormDeactivate();
+    }
     return QWidget::event(event);
 }
 
 void TLqBannerFrm::showEvent(QShowEvent* event)
 {
-    // Placed before it appears, also where no window manager activates it.
+    // Placed before it appears: it is never activated, so this is where the
+    // stored place is applied.
     if (!event->spontaneous())
         FormActivate();
     QWidget::showEvent(event);
@@ -209,10 +229,17 @@ void TLqBannerFrm::mouseMoveEvent(QMouseEvent* event)
         QWidget::mouseMoveEvent(event);
 }
 
+void TLqBannerFrm::endDrag()
+{
+    FDragging = false;
+    // The window is never deactivated, so the new place is stored here.
+    FormDeactivate();
+}
+
 void TLqBannerFrm::mouseReleaseEvent(QMouseEvent* event)
 {
     if (FDragging && event->button() == Qt::LeftButton)
-        FDragging = false;
+        endDrag();
     else
         QWidget::mouseReleaseEvent(event);
 }
@@ -236,7 +263,7 @@ bool TLqBannerFrm::eventFilter(QObject* watched, QEvent* event)
         return FDragging;
     case QEvent::MouseButtonRelease:
         if (FDragging && mouse->button() == Qt::LeftButton) {
-            FDragging = false;
+            endDrag();
             return true;
         }
         return false;

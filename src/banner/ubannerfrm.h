@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 
 #include <string>
 
+class QWindow;
 class TRxGIFAnimator;
 
 // A window rectangle in screen pixels; Right and Bottom lie just outside it.
@@ -63,8 +65,10 @@ protected:
 private:
     bool beginDrag(const QPoint& clientPos, const QPoint& globalPos);
     void dragTo(const QPoint& globalPos);
+    void endDrag();
 
     std::string FLink;
     bool FDragging = false;
     QPoint FGrab;  // where the pointer holds the window, in client coordinates
+    QPointer<QWindow> FKeyboardOwner;  // the last other window that had the keyboard
 };

@@ -41,8 +41,10 @@ bool TRxGIFAnimator::loadBytes(const QByteArray& bytes)
     FData = bytes;
     buffer->setData(FData);
     buffer->open(QIODevice::ReadOnly);
-    auto movie = std::make_unique<QMovie>(buffer.get(), QByteArrayLiteral("gif"));
-    movie->setCacheMode(QMovie::CacheAll);
+    auto movie = std::make_unique<QMovie>(buffer.get(), QByteArrayLiteral("gif"), this);
+    // Frames are decoded as they come: keeping them all would cost a full
+    // canvas per frame, and a small file can hold thousands of frames.
+    movie->setCacheMode(QMovie::CacheNone);
     if (!movie->isValid() || !movie->jumpToFrame(0)) {
         FData.clear();
         update();
@@ -58,6 +60,8 @@ bool TRxGIFAnimator::loadBytes(const QByteArray& bytes)
     FBuffer = std::move(buffer);
     FMovie = std::move(movie);
     connect(FMovie.get(), &QMovie::frameChanged, this, [this] { update(); });
+    connect(FMovie.get(), &QMovie::finished, this, [this] { FFinished = true; });
+    FFinished = false;
     if (FAutoSize)
         resize(FPictureSize);
     applyAnimation();
@@ -99,6 +103,8 @@ void TRxGIFAnimator::SetAnimate(bool on)
     if (FAnimate == on)
         return;
     FAnimate = on;
+    if (FAnimate)
+        FFinished = false;  // switching it on plays a finished movie again
     applyAnimation();
 }
 
@@ -106,12 +112,38 @@ void TRxGIFAnimator::applyAnimation()
 {
     if (!FMovie)
         return;
-    if (FAnimate) {
-        if (FMovie->state() != QMovie::Running)
+    if (FAnimate && FShown) {
+        if (FMovie->state() == QMovie::Paused)
+            FMovie->setPaused(false);
+        else if (FMovie->state() == QMovie::NotRunning && !FFinished)
             FMovie->start();
     } else if (FMovie->state() == QMovie::Running) {
         FMovie->setPaused(true);
     }
+}
+
+bool TRxGIFAnimator::Playing() const
+{
+    return FMovie && FMovie->state() == QMovie::Running;
+}
+
+int TRxGIFAnimator::CurrentFrame() const
+{
+    return FMovie ? FMovie->currentFrameNumber() : -1;
+}
+
+void TRxGIFAnimator::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FShown = true;
+    applyAnimation();
+}
+
+void TRxGIFAnimator::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    FShown = false;
+    applyAnimation();
 }
 
 void TRxGIFAnimator::SetHint(const std::string& hint)

@@ -28,8 +28,12 @@ public:
     // With AutoSize the control takes the picture's size on load.
     void SetAutoSize(bool on);
     bool AutoSize() const { return FAutoSize; }
+    // The animation runs only while the control is shown; hidden, it holds
+    // its frame and goes on from there when shown again.
     void SetAnimate(bool on);
     bool Animate() const { return FAnimate; }
+    bool Playing() const;
+    int CurrentFrame() const;
     void SetHint(const std::string& hint);
     // True when something listens to Click (the banner pictures, not the logo).
     bool Clickable() const;
@@ -45,6 +49,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -58,5 +64,7 @@ private:
     QSize FPictureSize{0, 0};
     bool FAutoSize = false;
     bool FAnimate = false;
+    bool FShown = false;     // between a show and a hide event, minimising included
+    bool FFinished = false;  // a movie that played its loops stays on its last frame
     bool FPressed = false;
 };

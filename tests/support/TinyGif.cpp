@@ -12,7 +12,7 @@ void PutWord(std::string& out, int value)
 
 // LZW codes of 3 bits, least significant bit first. A clear code after every
 // two pixels keeps the code table from growing, so the width never changes.
-std::string PixelCodes(long pixels)
+std::string PixelCodes(long pixels, int colour = 0)
 {
     constexpr int kClear = 4;
     constexpr int kEnd = 5;
@@ -31,12 +31,22 @@ std::string PixelCodes(long pixels)
     for (long i = 0; i < pixels; ++i) {
         if (i % 2 == 0)
             put(kClear);
-        put(0);
+        put(colour);
     }
     put(kEnd);
     if (bits > 0)
         bytes += char(buffer & 0xFF);
     return bytes;
+}
+
+void PutCodes(std::string& gif, const std::string& codes)
+{
+    for (std::size_t at = 0; at < codes.size(); at += 255) {
+        const std::string block = codes.substr(at, 255);
+        gif += char(block.size());
+        gif += block;
+    }
+    gif += char(0);
 }
 
 }  // namespace
@@ -57,13 +67,31 @@ std::string MakeGif(int width, int height)
     PutWord(gif, height);
     gif += char(0);
     gif += char(2);  // minimum code size
-    const std::string codes = PixelCodes(long(width) * height);
-    for (std::size_t at = 0; at < codes.size(); at += 255) {
-        const std::string block = codes.substr(at, 255);
-        gif += char(block.size());
-        gif += block;
+    PutCodes(gif, PixelCodes(long(width) * height));
+    gif += char(0x3B);
+    return gif;
+}
+
+std::string MakeAnimatedGif(int screenWidth, int screenHeight, const std::vector<TGifFrame>& frames)
+{
+    std::string gif = "GIF89a";
+    PutWord(gif, screenWidth);
+    PutWord(gif, screenHeight);
+    gif += std::string("\x80\0\0", 3);
+    gif += std::string("\xFF\x00\x00\x00\x00\xFF", 6);  // red and blue
+    gif += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);  // loop for ever
+    for (const TGifFrame& frame : frames) {
+        gif += std::string("\x21\xF9\x04\x00\x02\x00\x00\x00", 8);  // 20 ms
+        gif += char(0x2C);
+        PutWord(gif, frame.Left);
+        PutWord(gif, frame.Top);
+        PutWord(gif, frame.Width);
+        PutWord(gif, frame.Height);
+        gif += char(0);
+        gif += char(2);
+        const long pixels = long(frame.Width) * frame.Height;
+        PutCodes(gif, PixelCodes(pixels <= 65536 ? pixels : 0, frame.Colour));
     }
-    gif += char(0);
     gif += char(0x3B);
     return gif;
 }
