@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +55,23 @@ std::string ListOf(std::initializer_list<std::string> entries)
     for (const std::string& entry : entries)
         text += entry + "\r\n";
     return text;
+}
+
+// A picture that decodes, padded after its end to one byte over the limit.
+std::string OversizeGif()
+{
+    std::string gif = MakeGif(88, 31);
+    gif.resize(std::size_t(kMaxPictureBytes) + 1, '\0');
+    return gif;
+}
+
+// A list that parses, with entries after its first up to one byte over the limit.
+std::string OversizeList(const std::string& first)
+{
+    std::string list = ListOf({first});
+    while (std::int64_t(list.size()) <= kMaxListBytes)
+        list += "http://127.0.0.1/filler" + std::to_string(list.size()) + ".gif|#filler\r\n";
+    return list;
 }
 
 // The banner cycle over a fetcher that answers when the test steps it.
@@ -470,6 +488,15 @@ TEST_F(BannerTest, DestroyedDuringAFetchDropsIt)
     EXPECT_EQ(fetcher.answer(), 0) << "nothing is delivered to the dead component";
 }
 
+TEST_F(BannerTest, EachFetchCarriesTheLimitOfWhatItFetches)
+{
+    serveThree();
+    step();
+    step();
+    EXPECT_EQ(fetched(), (std::vector<std::string>{"/banner.ini", "/pics/b.gif"}));
+    EXPECT_EQ(fetcher.limits, (std::vector<std::int64_t>{kMaxListBytes, kMaxPictureBytes}));
+}
+
 // ---- the cycle over HTTP -------------------------------------------------------
 
 // The first run with nothing cached, over the program's own fetcher.
@@ -488,6 +515,42 @@ TEST_F(BannerTest, OverHttpTheListAndThenAPictureArrive)
     EXPECT_FALSE(banner->Active());
     EXPECT_TRUE(banner->BannerFrm()->isVisible());
     EXPECT_EQ(banner->BannerFrm()->size(), QSize(98, 31));
+    banner.reset();
+}
+
+// Bodies beyond their limits fail like any other fetch: nothing lands in the
+// cache and the cycle rests.
+TEST_F(BannerTest, OverHttpBodiesBeyondTheirLimitsFail)
+{
+    LoopbackHttpServer server;
+    HttpBannerFetcher http(server.port());
+    banner->SetFetcher(&http);
+    struct Case {
+        const char* name;
+        const char* cachedList;  // nullptr: the list is fetched
+        std::string path;
+        std::string body;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"list", nullptr, "/banner.ini", OversizeList("http://127.0.0.1/a.gif|#a"), "banner.ini"},
+        {"picture", "http://127.0.0.1/big.gif|#big", "/big.gif", OversizeGif(), "big.gif"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(QString::fromStdString(work() + "banner.ini"));
+        if (c.cachedList)
+            WriteAll(work() + "banner.ini", ListOf({c.cachedList}));
+        banner->LinksStr().clear();
+        banner->SetActive(false);
+        server.setFile(c.path, c.body);
+        banner->NextBanner();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !banner->Fetching(); }, 5000)) << c.name;
+        EXPECT_TRUE(banner->Active()) << c.name;
+        EXPECT_FALSE(Exists(work() + c.file)) << c.name;
+        EXPECT_LE(QFileInfo(QString::fromStdString(work() + "banner.tmp")).size(), kMaxPictureBytes) << c.name;
+        EXPECT_FALSE(banner->BannerFrm()->isVisible()) << c.name;
+    }
+    EXPECT_EQ(server.paths(), (std::vector<std::string>{"/banner.ini", "/big.gif"}));
     banner.reset();
 }
 

@@ -32,6 +32,12 @@ bool FileExists(const std::string& path)
     return QFileInfo(LocalPath(path)).isFile();
 }
 
+// The byte limit of a fetch or a cached file, by the type that decides how it is read.
+std::int64_t LimitFor(const std::string& fileName)
+{
+    return TztBanner::FileType(fileName) == "INI" ? kMaxListBytes : kMaxPictureBytes;
+}
+
 // The link part of a hint "link#text".
 std::string HintLink(const std::string& hint)
 {
@@ -177,7 +183,8 @@ void TztBanner::StartFetch()
 {
     if (FDownload)
         return;
-    FDownload = FFetcher->Fetch(FImageURL, FFileName, [this](bool success) { FetchDone(success); });
+    FDownload =
+        FFetcher->Fetch(FImageURL, FFileName, LimitFor(FBannerFile), [this](bool success) { FetchDone(success); });
 }
 
 void TztBanner::StopFetch()

@@ -18,6 +18,11 @@ class TRxGIFAnimator;
 // directory: one holding "\" or ":", or "." or "..", gives "".
 std::string UrlFileName(const std::string& url);
 
+// The largest files the cycle takes, a picture and the link list: a fetch of a
+// larger body fails, and a cached file beyond its limit is never read.
+inline constexpr std::int64_t kMaxPictureBytes = 1024 * 1024;
+inline constexpr std::int64_t kMaxListBytes = 256 * 1024;
+
 // The banner server used when the settings name none.
 inline const std::string kDefaultBannerSite = "http://banner.zemtak.example/";
 
