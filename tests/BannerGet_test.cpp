@@ -497,6 +497,40 @@ TEST_F(BannerTest, EachFetchCarriesTheLimitOfWhatItFetches)
     EXPECT_EQ(fetcher.limits, (std::vector<std::int64_t>{kMaxListBytes, kMaxPictureBytes}));
 }
 
+// A picture left beyond the limit (older versions kept any size) is not decoded
+// but goes like an unreadable one; its next turn fetches it under the limit, which
+// the server's copy does not meet.
+TEST_F(BannerTest, CachedPictureBeyondTheLimitIsDeletedUnread)
+{
+    WriteAll(work() + "banner.ini", ListOf({"http://127.0.0.1/big.gif|http://big.example/#big"}));
+    WriteAll(work() + "big.gif", OversizeGif());
+    serve("/big.gif", OversizeGif());
+    step();
+    EXPECT_FALSE(banner->Active());
+    EXPECT_FALSE(Exists(work() + "big.gif"));
+    EXPECT_EQ(animator->toolTip(), QString());
+    EXPECT_TRUE(fetched().empty());
+
+    step();
+    EXPECT_EQ(fetched(), std::vector<std::string>{"/big.gif"});
+    EXPECT_TRUE(banner->Active()) << "a refused fetch rests the cycle as a failed one does";
+    EXPECT_FALSE(Exists(work() + "big.gif"));
+}
+
+// A list left beyond the limit is not parsed but goes, and the same step fetches
+// the list again.
+TEST_F(BannerTest, CachedListBeyondTheLimitIsFetchedAgain)
+{
+    WriteAll(work() + "banner.ini", OversizeList("http://127.0.0.1/old.gif|#old"));
+    WriteAll(work() + "old.gif", MakeGif(20, 10));
+    serve("/banner.ini", ListOf({"http://127.0.0.1/new.gif|#new"}));
+    step();
+    EXPECT_EQ(fetched(), std::vector<std::string>{"/banner.ini"});
+    EXPECT_EQ(banner->LinksStr(), std::vector<std::string>{"http://127.0.0.1/new.gif|#new"});
+    EXPECT_EQ(ReadAll(work() + "banner.ini"), ListOf({"http://127.0.0.1/new.gif|#new"}));
+    EXPECT_FALSE(banner->Active());
+}
+
 // ---- the cycle over HTTP -------------------------------------------------------
 
 // The first run with nothing cached, over the program's own fetcher.

@@ -32,6 +32,12 @@ bool FileExists(const std::string& path)
     return QFileInfo(LocalPath(path)).isFile();
 }
 
+// 0 for a file that is not there.
+std::int64_t FileSize(const std::string& path)
+{
+    return QFileInfo(LocalPath(path)).size();
+}
+
 // The byte limit of a fetch or a cached file, by the type that decides how it is read.
 std::int64_t LimitFor(const std::string& fileName)
 {
@@ -118,7 +124,14 @@ void TztBanner::SetRxGifAnimator(TRxGIFAnimator* control)
 void TztBanner::ReadLinks()
 {
     FLinksStr.clear();
-    IniReadSectionLines(FWorkDir + FIniFile, kSection, FLinksStr);
+    const std::string listFile = FWorkDir + FIniFile;
+    // A list beyond the limit (older versions kept any size) is not parsed: it
+    // goes, so that the next step fetches the list again under the limit.
+    if (FileSize(listFile) > kMaxListBytes) {
+        QFile::remove(LocalPath(listFile));
+        return;
+    }
+    IniReadSectionLines(listFile, kSection, FLinksStr);
 }
 
 void TztBanner::NextBanner()
@@ -207,6 +220,10 @@ void TztBanner::LoadBannerFile(bool fromTemp)
     const std::string target = FWorkDir + FBannerFile;
     if (fromTemp)
         CopyFileTo(FFileName, target);  // reports its own failure; loading goes on
+    // A picture beyond the limit (older versions kept any size) is never decoded:
+    // it goes like an unreadable one, and its next turn fetches it under the limit.
+    if (type == "GIF" && FileSize(target) > kMaxPictureBytes)
+        QFile::remove(LocalPath(target));
 
     if (type == "GIF") {
         TRxGIFAnimator* control = FRxGifAnimator;
