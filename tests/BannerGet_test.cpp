@@ -215,6 +215,24 @@ TEST(TztBannerDefaults, WebSiteComesFromTheBannerSiteSetting)
     EXPECT_EQ(banner.WebSite(), kDefaultBannerSite);
 }
 
+// Only names a previous list gave and the new one does not: never the cycle's own
+// files or their rewrites' temporary files, never a name that is not plain.
+TEST(StaleBannerFiles, NamesThePreviousListGaveAndTheNewOneDoesNot)
+{
+    const std::vector<std::string> previous = {
+        "http://h/a.gif|#a",  "http://h/x/B.gif | #b", " http://h/c.gif|#c", "http://h/a.gif|#a again",
+        "http://h/temp.ini|#state", "http://h/Banner.INI|#list", "http://h/banner.tmp|#download",
+        "http://h/temp.ini.Ab12Cd|#a rewrite", "http://h/links.ini|#own list", "http://h/..|#up",
+        "http://h/x\\y.gif|#backslash", "http://h/dir/|#no name", "http://h/d.gif no bar", "http://h/e.png|#other",
+        "http://h/temp.inix|#not a rewrite"};
+    const std::vector<std::string> current = {"http://other/b.GIF|#b elsewhere", "http://h/c.gif|#c"};
+    const std::vector<std::string> reserved = {"links.ini", "banner.ini", "banner.tmp", "temp.ini"};
+    EXPECT_EQ(StaleBannerFiles(previous, current, reserved),
+              (std::vector<std::string>{"a.gif", "e.png", "temp.inix"}));
+    EXPECT_TRUE(StaleBannerFiles(previous, previous, reserved).empty());
+    EXPECT_TRUE(StaleBannerFiles({}, current, reserved).empty());
+}
+
 TEST_F(BannerTest, HostControlIsTakenOver)
 {
     EXPECT_TRUE(animator->isHidden());
@@ -529,6 +547,49 @@ TEST_F(BannerTest, CachedListBeyondTheLimitIsFetchedAgain)
     EXPECT_EQ(banner->LinksStr(), std::vector<std::string>{"http://127.0.0.1/new.gif|#new"});
     EXPECT_EQ(ReadAll(work() + "banner.ini"), ListOf({"http://127.0.0.1/new.gif|#new"}));
     EXPECT_FALSE(banner->Active());
+}
+
+// When a fetched list is taken, the files the previous list named and the new one
+// does not go; everything else in WorkDir stays, whatever the lists name.
+TEST_F(BannerTest, NewListPrunesWhatOnlyThePreviousListNamed)
+{
+    WriteAll(work() + "banner.ini",
+             ListOf({"http://127.0.0.1/old.gif|#old", "http://127.0.0.1/kept.gif|#kept",
+                     "http://127.0.0.1/temp.ini|#state", "http://127.0.0.1/banner.tmp|#download",
+                     "http://127.0.0.1/folder.gif|#a folder", "http://127.0.0.1/link.gif|#a link"}));
+    for (const char* name : {"old.gif", "kept.gif", "temp.ini", "foreign.gif", "notes.txt"})
+        WriteAll(work() + name, MakeGif(20, 10));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.gif")));
+    QTemporaryDir elsewhere;
+    const std::string outside = elsewhere.path().toStdString() + "/outside.gif";
+    WriteAll(outside, "not ours");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(outside), QString::fromStdString(work() + "link.gif")));
+
+    serve("/banner.ini", ListOf({"http://127.0.0.1/kept.gif|#kept", "http://127.0.0.1/new.gif|#new"}));
+    IniWriteStr("temp.ini", "banner", kDate,
+                fakes.clock.date.addDays(-8).toString(QStringLiteral("dd.MM.yyyy")).toStdString());
+    step();
+    ASSERT_EQ(fetched(), std::vector<std::string>{"/banner.ini"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !banner->Pruning(); }, 5000));
+
+    EXPECT_FALSE(Exists(work() + "old.gif"));
+    for (const char* name : {"kept.gif", "temp.ini", "foreign.gif", "notes.txt", "banner.ini", "banner.tmp"})
+        EXPECT_TRUE(Exists(work() + name)) << name;
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(work() + "folder.gif")).isDir());
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(work() + "link.gif")).isSymLink());
+    EXPECT_EQ(ReadAll(outside), "not ours");
+
+    // A list read from the cache, or a fetch that fails, takes no new list: nothing goes.
+    serve("/new.gif", MakeGif(30, 10));
+    banner->LinksStr().clear();
+    step();
+    QFile::remove(QString::fromStdString(work() + "banner.ini"));
+    serve("/banner.ini", OversizeList("http://127.0.0.1/x.gif|#x"));
+    step();
+    EXPECT_TRUE(banner->Active());
+    EXPECT_FALSE(banner->Pruning());
+    for (const char* name : {"kept.gif", "foreign.gif", "notes.txt"})
+        EXPECT_TRUE(Exists(work() + name)) << name;
 }
 
 // ---- the cycle over HTTP -------------------------------------------------------
