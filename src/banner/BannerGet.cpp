@@ -58,6 +58,17 @@ void RemovePlainFile(const std::string& nativePath)
         ::unlink(nativePath.c_str());
 }
 
+// The picture file a list entry names, as the cycle takes it: the plain file
+// name at the end of the URL before the first "|", or "".
+std::string EntryFileName(const std::string& entry)
+{
+    const std::size_t bar = entry.find('|');
+    if (bar == std::string::npos)
+        return {};
+    const std::string name = UrlFileName(std::string(platform::Trim(std::string_view(entry).substr(0, bar))));
+    return platform::Trim(name).empty() ? std::string() : name;
+}
+
 // The link part of a hint "link#text".
 std::string HintLink(const std::string& hint)
 {
@@ -84,15 +95,6 @@ std::string UrlFileName(const std::string& url)
     if (name.find('\\') != std::string::npos || name.find(':') != std::string::npos || name == "." || name == "..")
         return {};
     return name;
-}
-
-std::string EntryFileName(const std::string& entry)
-{
-    const std::size_t bar = entry.find('|');
-    if (bar == std::string::npos)
-        return {};
-    const std::string name = UrlFileName(std::string(platform::Trim(std::string_view(entry).substr(0, bar))));
-    return platform::Trim(name).empty() ? std::string() : name;
 }
 
 std::vector<std::string> StaleBannerFiles(const std::vector<std::string>& previous,

@@ -20,10 +20,6 @@ class TRxGIFAnimator;
 // directory: one holding "\" or ":", or "." or "..", gives "".
 std::string UrlFileName(const std::string& url);
 
-// The picture file a list entry names: the plain file name at the end of the URL
-// before its first "|", or "" (no "|", no plain name).
-std::string EntryFileName(const std::string& entry);
-
 // The files a new list leaves behind: the names the previous entries give that
 // the current entries do not, each once. Names compare without letter case, as a
 // case-blind disk would. A reserved name, or one that extends it with ".", is
