@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +57,23 @@ std::string ListOf(std::initializer_list<std::string> entries)
     for (const std::string& entry : entries)
         text += entry + "\r\n";
     return text;
+}
+
+// A picture that decodes, padded after its end to one byte over the limit.
+std::string OversizeGif()
+{
+    std::string gif = MakeGif(88, 31);
+    gif.resize(std::size_t(kMaxPictureBytes) + 1, '\0');
+    return gif;
+}
+
+// A list that parses, with entries after its first up to one byte over the limit.
+std::string OversizeList(const std::string& first)
+{
+    std::string list = ListOf({first});
+    while (std::int64_t(list.size()) <= kMaxListBytes)
+        list += "http://127.0.0.1/filler" + std::to_string(list.size()) + ".gif|#filler\r\n";
+    return list;
 }
 
 // The banner cycle over a fetcher that answers when the test steps it.
@@ -197,6 +215,24 @@ TEST(TztBannerDefaults, WebSiteComesFromTheBannerSiteSetting)
               platform::RegWriteResult::Ok);
     TztBanner banner;
     EXPECT_EQ(banner.WebSite(), kDefaultBannerSite);
+}
+
+// Only names a previous list gave and the new one does not: never the cycle's own
+// files or their rewrites' temporary files, never a name that is not plain.
+TEST(StaleBannerFiles, NamesThePreviousListGaveAndTheNewOneDoesNot)
+{
+    const std::vector<std::string> previous = {
+        "http://h/a.gif|#a",  "http://h/x/B.gif | #b", " http://h/c.gif|#c", "http://h/a.gif|#a again",
+        "http://h/temp.ini|#state", "http://h/Banner.INI|#list", "http://h/banner.tmp|#download",
+        "http://h/temp.ini.Ab12Cd|#a rewrite", "http://h/links.ini|#own list", "http://h/..|#up",
+        "http://h/x\\y.gif|#backslash", "http://h/dir/|#no name", "http://h/d.gif no bar", "http://h/e.png|#other",
+        "http://h/temp.inix|#not a rewrite"};
+    const std::vector<std::string> current = {"http://other/b.GIF|#b elsewhere", "http://h/c.gif|#c"};
+    const std::vector<std::string> reserved = {"links.ini", "banner.ini", "banner.tmp", "temp.ini"};
+    EXPECT_EQ(StaleBannerFiles(previous, current, reserved),
+              (std::vector<std::string>{"a.gif", "e.png", "temp.inix"}));
+    EXPECT_TRUE(StaleBannerFiles(previous, previous, reserved).empty());
+    EXPECT_TRUE(StaleBannerFiles({}, current, reserved).empty());
 }
 
 TEST_F(BannerTest, HostControlIsTakenOver)
@@ -562,6 +598,92 @@ TEST_F(BannerTest, DestroyedDuringAFetchDropsIt)
     EXPECT_EQ(fetcher.answer(), 0) << "nothing is delivered to the dead component";
 }
 
+TEST_F(BannerTest, EachFetchCarriesTheLimitOfWhatItFetches)
+{
+    serveThree();
+    step();
+    step();
+    EXPECT_EQ(fetched(), (std::vector<std::string>{"/banner.ini", "/pics/b.gif"}));
+    EXPECT_EQ(fetcher.limits, (std::vector<std::int64_t>{kMaxListBytes, kMaxPictureBytes}));
+}
+
+// A picture left beyond the limit (older versions kept any size) is not decoded
+// but goes like an unreadable one; its next turn fetches it under the limit, which
+// the server's copy does not meet.
+TEST_F(BannerTest, CachedPictureBeyondTheLimitIsDeletedUnread)
+{
+    WriteAll(work() + "banner.ini", ListOf({"http://127.0.0.1/big.gif|http://big.example/#big"}));
+    WriteAll(work() + "big.gif", OversizeGif());
+    serve("/big.gif", OversizeGif());
+    step();
+    EXPECT_FALSE(banner->Active());
+    EXPECT_FALSE(Exists(work() + "big.gif"));
+    EXPECT_EQ(animator->toolTip(), QString());
+    EXPECT_TRUE(fetched().empty());
+
+    step();
+    EXPECT_EQ(fetched(), std::vector<std::string>{"/big.gif"});
+    EXPECT_TRUE(banner->Active()) << "a refused fetch rests the cycle as a failed one does";
+    EXPECT_FALSE(Exists(work() + "big.gif"));
+}
+
+// A list left beyond the limit is not parsed but goes, and the same step fetches
+// the list again.
+TEST_F(BannerTest, CachedListBeyondTheLimitIsFetchedAgain)
+{
+    WriteAll(work() + "banner.ini", OversizeList("http://127.0.0.1/old.gif|#old"));
+    WriteAll(work() + "old.gif", MakeGif(20, 10));
+    serve("/banner.ini", ListOf({"http://127.0.0.1/new.gif|#new"}));
+    step();
+    EXPECT_EQ(fetched(), std::vector<std::string>{"/banner.ini"});
+    EXPECT_EQ(banner->LinksStr(), std::vector<std::string>{"http://127.0.0.1/new.gif|#new"});
+    EXPECT_EQ(ReadAll(work() + "banner.ini"), ListOf({"http://127.0.0.1/new.gif|#new"}));
+    EXPECT_FALSE(banner->Active());
+}
+
+// When a fetched list is taken, the files the previous list named and the new one
+// does not go; everything else in WorkDir stays, whatever the lists name.
+TEST_F(BannerTest, NewListPrunesWhatOnlyThePreviousListNamed)
+{
+    WriteAll(work() + "banner.ini",
+             ListOf({"http://127.0.0.1/old.gif|#old", "http://127.0.0.1/kept.gif|#kept",
+                     "http://127.0.0.1/temp.ini|#state", "http://127.0.0.1/banner.tmp|#download",
+                     "http://127.0.0.1/folder.gif|#a folder", "http://127.0.0.1/link.gif|#a link"}));
+    for (const char* name : {"old.gif", "kept.gif", "temp.ini", "foreign.gif", "notes.txt"})
+        WriteAll(work() + name, MakeGif(20, 10));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.gif")));
+    QTemporaryDir elsewhere;
+    const std::string outside = elsewhere.path().toStdString() + "/outside.gif";
+    WriteAll(outside, "not ours");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(outside), QString::fromStdString(work() + "link.gif")));
+
+    serve("/banner.ini", ListOf({"http://127.0.0.1/kept.gif|#kept", "http://127.0.0.1/new.gif|#new"}));
+    IniWriteStr("temp.ini", "banner", kDate,
+                fakes.clock.date.addDays(-8).toString(QStringLiteral("dd.MM.yyyy")).toStdString());
+    step();
+    ASSERT_EQ(fetched(), std::vector<std::string>{"/banner.ini"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !banner->Pruning(); }, 5000));
+
+    EXPECT_FALSE(Exists(work() + "old.gif"));
+    for (const char* name : {"kept.gif", "temp.ini", "foreign.gif", "notes.txt", "banner.ini", "banner.tmp"})
+        EXPECT_TRUE(Exists(work() + name)) << name;
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(work() + "folder.gif")).isDir());
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(work() + "link.gif")).isSymLink());
+    EXPECT_EQ(ReadAll(outside), "not ours");
+
+    // A list read from the cache, or a fetch that fails, takes no new list: nothing goes.
+    serve("/new.gif", MakeGif(30, 10));
+    banner->LinksStr().clear();
+    step();
+    QFile::remove(QString::fromStdString(work() + "banner.ini"));
+    serve("/banner.ini", OversizeList("http://127.0.0.1/x.gif|#x"));
+    step();
+    EXPECT_TRUE(banner->Active());
+    EXPECT_FALSE(banner->Pruning());
+    for (const char* name : {"kept.gif", "foreign.gif", "notes.txt"})
+        EXPECT_TRUE(Exists(work() + name)) << name;
+}
+
 // ---- the cycle over HTTP -------------------------------------------------------
 
 // The first run with nothing cached, over the program's own fetcher.
@@ -580,6 +702,42 @@ TEST_F(BannerTest, OverHttpTheListAndThenAPictureArrive)
     EXPECT_FALSE(banner->Active());
     EXPECT_TRUE(banner->BannerFrm()->isVisible());
     EXPECT_EQ(banner->BannerFrm()->size(), QSize(98, 31));
+    banner.reset();
+}
+
+// Bodies beyond their limits fail like any other fetch: nothing lands in the
+// cache and the cycle rests.
+TEST_F(BannerTest, OverHttpBodiesBeyondTheirLimitsFail)
+{
+    LoopbackHttpServer server;
+    HttpBannerFetcher http(server.port());
+    banner->SetFetcher(&http);
+    struct Case {
+        const char* name;
+        const char* cachedList;  // nullptr: the list is fetched
+        std::string path;
+        std::string body;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"list", nullptr, "/banner.ini", OversizeList("http://127.0.0.1/a.gif|#a"), "banner.ini"},
+        {"picture", "http://127.0.0.1/big.gif|#big", "/big.gif", OversizeGif(), "big.gif"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(QString::fromStdString(work() + "banner.ini"));
+        if (c.cachedList)
+            WriteAll(work() + "banner.ini", ListOf({c.cachedList}));
+        banner->LinksStr().clear();
+        banner->SetActive(false);
+        server.setFile(c.path, c.body);
+        banner->NextBanner();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !banner->Fetching(); }, 5000)) << c.name;
+        EXPECT_TRUE(banner->Active()) << c.name;
+        EXPECT_FALSE(Exists(work() + c.file)) << c.name;
+        EXPECT_LE(QFileInfo(QString::fromStdString(work() + "banner.tmp")).size(), kMaxPictureBytes) << c.name;
+        EXPECT_FALSE(banner->BannerFrm()->isVisible()) << c.name;
+    }
+    EXPECT_EQ(server.paths(), (std::vector<std::string>{"/banner.ini", "/big.gif"}));
     banner.reset();
 }
 

@@ -16,6 +16,9 @@
 
 namespace {
 
+// Far above what these tests send, unless a test is about the limit.
+constexpr std::int64_t kLimit = 1 << 20;
+
 std::string ReadAll(const QString& path)
 {
     QFile file(path);
@@ -49,10 +52,10 @@ protected:
     std::string url(const std::string& path) const { return "http://127.0.0.1" + path; }
 
     // Runs one fetch to its completion; nullopt when no completion arrived in time.
-    std::optional<bool> fetch(const std::string& address, int port)
+    std::optional<bool> fetch(const std::string& address, int port, std::int64_t maxBytes = kLimit)
     {
         std::optional<bool> result;
-        auto thread = TztBannerThread::Start(address, target(), [&](TztBannerThread& sender) {
+        auto thread = TztBannerThread::Start(address, target(), maxBytes, [&](TztBannerThread& sender) {
             result = sender.Success();
         }, port);
         if (!QTest::qWaitFor([&] { return result.has_value(); }, 5000))
@@ -151,6 +154,45 @@ TEST_F(BannerThreadTest, LargeBodyIsStreamedWhole)
     EXPECT_EQ(ReadAll(targetPath()), body);
 }
 
+// A body beyond the limit fails: an announced length at once, before anything is
+// written; a body that runs past the limit as it crosses it. The held answers
+// never end by themselves, so only the limit can end those fetches.
+TEST_F(BannerThreadTest, BodyBeyondTheLimitFails)
+{
+    constexpr std::int64_t limit = 1000;
+    const std::string stale = "stale";
+    const auto head = [](const std::string& length) {
+        return "HTTP/1.0 200 OK\r\n" + (length.empty() ? "" : "Content-Length: " + length + "\r\n") + "\r\n";
+    };
+    struct Case {
+        const char* name;
+        std::string response;
+        int holdAfter;
+        bool success;
+        bool untouched;
+    };
+    const Case cases[] = {
+        {"exactly the limit", head("1000") + std::string(1000, 'a'), -1, true, false},
+        {"announced one more", head("1001") + std::string(1001, 'b'), -1, false, true},
+        {"announced far more, held", head("100000000") + std::string(3000, 'c'), int(head("100000000").size()) + 3000,
+         false, true},
+        {"short length, longer body held", head("500") + std::string(3000, 'd'), int(head("500").size()) + 3000, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        WriteAll(targetPath(), stale);
+        server.setRaw("/big.gif", c.response, c.holdAfter);
+        EXPECT_EQ(fetch(url("/big.gif"), server.port(), limit), c.success) << c.name;
+        const std::string file = ReadAll(targetPath());
+        if (c.untouched) {
+            EXPECT_EQ(file, stale) << c.name;
+        } else {
+            EXPECT_LE(std::int64_t(file.size()), limit) << c.name;
+            EXPECT_EQ(file, c.response.substr(c.response.find("\r\n\r\n") + 4, file.size())) << c.name;
+        }
+    }
+}
+
 TEST_F(BannerThreadTest, NoConnectionWithoutAPlainHost)
 {
     // "host:port" stays the host name, and a URL without a path has no host.
@@ -179,7 +221,7 @@ TEST_F(BannerThreadTest, StopBeforeTheWorkerRunsCausesNoTraffic)
 {
     server.setFile("/x.gif", "GIF");
     std::optional<bool> result;
-    auto thread = TztBannerThread::Create(url("/x.gif"), target(), [&](TztBannerThread& sender) {
+    auto thread = TztBannerThread::Create(url("/x.gif"), target(), kLimit, [&](TztBannerThread& sender) {
         result = sender.Success();
     }, server.port());
     thread->Terminate();
@@ -196,7 +238,7 @@ TEST_F(BannerThreadTest, StopDuringTheBodyEndsAtOnceAndKeepsWhatArrived)
     const std::string part(3000, 'x');
     server.setRaw("/slow.gif", head + part + std::string(97000, 'y'), int(head.size() + part.size()));
     std::optional<bool> result;
-    auto thread = TztBannerThread::Start(url("/slow.gif"), target(), [&](TztBannerThread& sender) {
+    auto thread = TztBannerThread::Start(url("/slow.gif"), target(), kLimit, [&](TztBannerThread& sender) {
         result = sender.Success();
     }, server.port());
     // The server holds the rest back for as long as the connection stays open.
@@ -211,7 +253,7 @@ TEST_F(BannerThreadTest, CompletionRunsOnTheUserInterfaceThread)
 {
     server.setFile("/x.gif", "GIF");
     QThread* ranOn = nullptr;
-    auto thread = TztBannerThread::Start(url("/x.gif"), target(), [&](TztBannerThread&) {
+    auto thread = TztBannerThread::Start(url("/x.gif"), target(), kLimit, [&](TztBannerThread&) {
         ranOn = QThread::currentThread();
     }, server.port());
     ASSERT_TRUE(QTest::qWaitFor([&] { return ranOn != nullptr; }, 5000));
@@ -222,7 +264,7 @@ TEST_F(BannerThreadTest, DetachedFetchStillReleasesItself)
 {
     server.setFile("/x.gif", "GIF");
     bool called = false;
-    auto thread = TztBannerThread::Start(url("/x.gif"), target(), [&](TztBannerThread&) { called = true; },
+    auto thread = TztBannerThread::Start(url("/x.gif"), target(), kLimit, [&](TztBannerThread&) { called = true; },
                                          server.port());
     std::weak_ptr<TztBannerThread> watch = thread;
     thread->SetOnTerminate(nullptr);

@@ -21,9 +21,10 @@ private:
 }  // namespace
 
 std::unique_ptr<IBannerDownload> HttpBannerFetcher::Fetch(const std::string& url, const std::string& targetFile,
-                                                          Done done)
+                                                          std::int64_t maxBytes, Done done)
 {
     auto thread = TztBannerThread::Start(
-        url, targetFile, [done = std::move(done)](TztBannerThread& sender) { done(sender.Success()); }, FPort);
+        url, targetFile, maxBytes, [done = std::move(done)](TztBannerThread& sender) { done(sender.Success()); },
+        FPort);
     return std::make_unique<ThreadDownload>(std::move(thread));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,10 +21,11 @@ public:
     using Done = std::function<void(bool success)>;
 
     virtual ~IBannerFetcher() = default;
-    // Starts fetching url into targetFile. done runs later on the user-interface
-    // thread, never within this call.
+    // Starts fetching url into targetFile. A body larger than maxBytes fails, and
+    // no more than maxBytes of it are written. done runs later on the
+    // user-interface thread, never within this call.
     virtual std::unique_ptr<IBannerDownload> Fetch(const std::string& url, const std::string& targetFile,
-                                                   Done done) = 0;
+                                                   std::int64_t maxBytes, Done done) = 0;
 };
 
 // The HTTP fetcher. The program fetches from port 80; tests point it at a server
@@ -32,7 +34,7 @@ class HttpBannerFetcher final : public IBannerFetcher {
 public:
     explicit HttpBannerFetcher(int port = 80) : FPort(port) {}
     std::unique_ptr<IBannerDownload> Fetch(const std::string& url, const std::string& targetFile,
-                                           Done done) override;
+                                           std::int64_t maxBytes, Done done) override;
 
 private:
     int FPort;

@@ -15,6 +15,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <exception>
+#include <unordered_set>
+
 namespace {
 
 const std::string kStateFile = "temp.ini";
@@ -31,6 +37,37 @@ QString LocalPath(const std::string& path)
 bool FileExists(const std::string& path)
 {
     return QFileInfo(LocalPath(path)).isFile();
+}
+
+// 0 for a file that is not there.
+std::int64_t FileSize(const std::string& path)
+{
+    return QFileInfo(LocalPath(path)).size();
+}
+
+// The byte limit of a fetch or a cached file, by the type that decides how it is read.
+std::int64_t LimitFor(const std::string& fileName)
+{
+    return TztBanner::FileType(fileName) == "INI" ? kMaxListBytes : kMaxPictureBytes;
+}
+
+// Only a plain file is removed: never a folder, nor what a link points to.
+void RemovePlainFile(const std::string& nativePath)
+{
+    struct stat info {};
+    if (::lstat(nativePath.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        ::unlink(nativePath.c_str());
+}
+
+// The picture file a list entry names, as the cycle takes it: the plain file
+// name at the end of the URL before the first "|", or "".
+std::string EntryFileName(const std::string& entry)
+{
+    const std::size_t bar = entry.find('|');
+    if (bar == std::string::npos)
+        return {};
+    const std::string name = UrlFileName(std::string(platform::Trim(std::string_view(entry).substr(0, bar))));
+    return platform::Trim(name).empty() ? std::string() : name;
 }
 
 // The link part of a hint "link#text".
@@ -61,6 +98,34 @@ std::string UrlFileName(const std::string& url)
     return name;
 }
 
+std::vector<std::string> StaleBannerFiles(const std::vector<std::string>& previous,
+                                          const std::vector<std::string>& current,
+                                          const std::vector<std::string>& reserved)
+{
+    std::vector<std::string> own;
+    for (const std::string& name : reserved)
+        own.push_back(platform::UpperCase(name));
+    const auto isReserved = [&](const std::string& upper) {
+        for (const std::string& name : own) {
+            if (upper.starts_with(name) && (upper.size() == name.size() || upper[name.size()] == '.'))
+                return true;
+        }
+        return false;
+    };
+    std::unordered_set<std::string> keep;
+    for (const std::string& entry : current)
+        keep.insert(platform::UpperCase(EntryFileName(entry)));
+    std::vector<std::string> stale;
+    for (const std::string& entry : previous) {
+        const std::string name = EntryFileName(entry);
+        const std::string upper = platform::UpperCase(name);
+        if (name.empty() || isReserved(upper) || !keep.insert(upper).second)
+            continue;  // reserved, kept, or given already
+        stale.push_back(name);
+    }
+    return stale;
+}
+
 std::string TztBanner::FileType(const std::string& fileName)
 {
     const std::size_t dot = fileName.find('.');
@@ -76,10 +141,13 @@ TztBanner::TztBanner(QObject* owner) : QObject(owner)
     FFileName = FWorkDir + "banner.tmp";
     FBannerFrm = new TLqBannerFrm;
     FBannerFrm->SetLink(FWebSite);
+    FPruner.setMaxThreadCount(1);  // one list's pruning after the other's
 }
 
 TztBanner::~TztBanner()
 {
+    FPruneStop.store(true);
+    FPruner.waitForDone();
     StopFetch();
     if (FBannerFrm) {
         FBannerFrm->hide();
@@ -113,7 +181,52 @@ void TztBanner::SetRxGifAnimator(TRxGIFAnimator* control)
 void TztBanner::ReadLinks()
 {
     FLinksStr.clear();
-    IniReadSectionLines(FWorkDir + FIniFile, kSection, FLinksStr);
+    const std::string listFile = FWorkDir + FIniFile;
+    // A list beyond the limit (older versions kept any size) is not parsed: it
+    // goes, so that the next step fetches the list again under the limit.
+    if (FileSize(listFile) > kMaxListBytes) {
+        QFile::remove(LocalPath(listFile));
+        return;
+    }
+    IniReadSectionLines(listFile, kSection, FLinksStr);
+}
+
+// The entries of the list in use and of the list on disk (another copy of the
+// game may have taken a newer one): what names the files the cycle put in WorkDir.
+std::vector<std::string> TztBanner::ListedEntries() const
+{
+    std::vector<std::string> entries = FLinksStr;
+    const std::string listFile = FWorkDir + FIniFile;
+    if (FileExists(listFile) && FileSize(listFile) <= kMaxListBytes) {
+        try {
+            IniReadSectionLines(listFile, kSection, entries);
+        } catch (const std::exception&) {
+            // unreadable: the list in use is all there is to go by
+        }
+    }
+    return entries;
+}
+
+// WorkDir is shared with other files, so only what a previous list named goes:
+// a name it gave that the list now in use does not. Long lists take a while to
+// compare, so that happens on the worker too.
+void TztBanner::PruneCache(std::vector<std::string> previous)
+{
+    if (previous.empty())
+        return;
+    const std::size_t slash = FFileName.rfind('/');
+    std::vector<std::string> reserved = {FIniFile, "banner.ini", "banner.tmp", kStateFile,
+                                         slash == std::string::npos ? FFileName : FFileName.substr(slash + 1)};
+    ++FPrunes;
+    FPruner.start([dir = FWorkDir, previous = std::move(previous), current = FLinksStr,
+                   reserved = std::move(reserved), stop = &FPruneStop, prunes = &FPrunes] {
+        for (const std::string& name : StaleBannerFiles(previous, current, reserved)) {
+            if (stop->load())
+                break;
+            RemovePlainFile(platform::NativePath(dir + name));
+        }
+        --*prunes;
+    });
 }
 
 void TztBanner::NextBanner()
@@ -178,7 +291,8 @@ void TztBanner::StartFetch()
 {
     if (FDownload)
         return;
-    FDownload = FFetcher->Fetch(FImageURL, FFileName, [this](bool success) { FetchDone(success); });
+    FDownload =
+        FFetcher->Fetch(FImageURL, FFileName, LimitFor(FBannerFile), [this](bool success) { FetchDone(success); });
 }
 
 void TztBanner::StopFetch()
@@ -199,8 +313,16 @@ void TztBanner::LoadBannerFile(bool fromTemp)
 {
     const std::string type = FileType(FBannerFile);
     const std::string target = FWorkDir + FBannerFile;
+    // What the cache may hold, read before a new list replaces the old one.
+    std::vector<std::string> previous;
+    if (fromTemp && type == "INI")
+        previous = ListedEntries();
     if (fromTemp)
         CopyFileTo(FFileName, target);  // reports its own failure; loading goes on
+    // A picture beyond the limit (older versions kept any size) is never decoded:
+    // it goes like an unreadable one, and its next turn fetches it under the limit.
+    if (type == "GIF" && FileSize(target) > kMaxPictureBytes)
+        QFile::remove(LocalPath(target));
 
     if (type == "GIF") {
         TRxGIFAnimator* control = FRxGifAnimator;
@@ -234,6 +356,8 @@ void TztBanner::LoadBannerFile(bool fromTemp)
         ShowBanner();
     } else if (type == "INI") {
         ReadLinks();
+        if (fromTemp)
+            PruneCache(std::move(previous));
         FActive = false;
     }
     // Any other type is kept on disk but not used, and the cycle rests.

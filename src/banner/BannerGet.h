@@ -4,7 +4,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +19,19 @@ class TRxGIFAnimator;
 // name is accepted, since it names a file directly inside the working
 // directory: one holding "\" or ":", or "." or "..", gives "".
 std::string UrlFileName(const std::string& url);
+
+// The files a new list leaves behind: the names the previous entries give that
+// the current entries do not, each once. Names compare without letter case, as a
+// case-blind disk would. A reserved name, or one that extends it with ".", is
+// never given: the cycle's own files and the temporary files of their rewrites.
+std::vector<std::string> StaleBannerFiles(const std::vector<std::string>& previous,
+                                          const std::vector<std::string>& current,
+                                          const std::vector<std::string>& reserved);
+
+// The largest files the cycle takes, a picture and the link list: a fetch of a
+// larger body fails, and a cached file beyond its limit is never read.
+inline constexpr std::int64_t kMaxPictureBytes = 1024 * 1024;
+inline constexpr std::int64_t kMaxListBytes = 256 * 1024;
 
 // The banner server used when the settings name none.
 inline const std::string kDefaultBannerSite = "http://banner.zemtak.example/";
@@ -69,6 +84,8 @@ public:
     // The file in hand: the last segment of the URL being fetched or shown.
     const std::string& BannerFile() const { return FBannerFile; }
     bool Fetching() const { return FDownload != nullptr; }
+    // Whether stale files are still being removed from WorkDir after a new list.
+    bool Pruning() const { return FPrunes.load() > 0; }
     // Where the files come from: the HTTP fetcher unless another is given; nullptr
     // gives the HTTP one back. Set while no fetch is under way.
     void SetFetcher(IBannerFetcher* fetcher) { FFetcher = fetcher ? fetcher : &FHttp; }
@@ -86,6 +103,8 @@ private:
     void AnimatorClick();
     void ReadLinks();
     void ChooseEntry();
+    std::vector<std::string> ListedEntries() const;
+    void PruneCache(std::vector<std::string> previous);
 
     QPointer<TRxGIFAnimator> FRxGifAnimator;
     bool FBForm = true;
@@ -105,4 +124,10 @@ private:
     std::unique_ptr<IBannerDownload> FDownload;
     QPointer<TLqBannerFrm> FBannerFrm;
     std::string FBannerFile;
+
+    // Removing files can take long on a slow disk, so it runs on a worker; the
+    // destructor stops it and waits for the file in hand.
+    std::atomic<bool> FPruneStop{false};
+    std::atomic<int> FPrunes{0};
+    QThreadPool FPruner;
 };

@@ -195,7 +195,7 @@ struct TztBannerThread::Transfer final : platform::IHttpSink {
         if (!HaveLength)
             return false;
         const std::optional<std::int32_t> length = DecimalValue(TrimBlanks(LengthText));
-        if (!length)
+        if (!length || *length > Owner.FMaxBytes)
             return stop();
         Owner.FContentLength = *length;
         Owner.FReceived = 0;
@@ -210,6 +210,9 @@ struct TztBannerThread::Transfer final : platform::IHttpSink {
         if (Owner.Terminated())
             return stop();
         Owner.FChunkRead = std::uint32_t(size);
+        // Whatever the length said: nothing past the limit reaches the disk.
+        if (std::int64_t(size) > Owner.FMaxBytes - Owner.FReceived)
+            return stop();
         if (Target.write(data, qint64(size)) != qint64(size))
             return stop();
         Owner.FReceived += std::int64_t(size);
@@ -255,20 +258,20 @@ struct TztBannerThread::Transfer final : platform::IHttpSink {
 };
 
 std::shared_ptr<TztBannerThread> TztBannerThread::Create(const std::string& url, const std::string& targetFile,
-                                                         TNotifyEvent onTerminate, int port)
+                                                         std::int64_t maxBytes, TNotifyEvent onTerminate, int port)
 {
     OpenMailbox();
 
-    std::shared_ptr<TztBannerThread> thread(new TztBannerThread(url, targetFile, port));
+    std::shared_ptr<TztBannerThread> thread(new TztBannerThread(url, targetFile, maxBytes, port));
     thread->FOnTerminate = std::move(onTerminate);
     thread->FSelf = thread;
     return thread;
 }
 
 std::shared_ptr<TztBannerThread> TztBannerThread::Start(const std::string& url, const std::string& targetFile,
-                                                        TNotifyEvent onTerminate, int port)
+                                                        std::int64_t maxBytes, TNotifyEvent onTerminate, int port)
 {
-    auto thread = Create(url, targetFile, std::move(onTerminate), port);
+    auto thread = Create(url, targetFile, maxBytes, std::move(onTerminate), port);
     thread->Resume();
     return thread;
 }
@@ -286,8 +289,9 @@ void TztBannerThread::Resume()
     }).detach();
 }
 
-TztBannerThread::TztBannerThread(const std::string& url, const std::string& targetFile, int port)
-    : FUrl(url), FTargetFile(targetFile), FPort(port)
+TztBannerThread::TztBannerThread(const std::string& url, const std::string& targetFile, std::int64_t maxBytes,
+                                 int port)
+    : FUrl(url), FTargetFile(targetFile), FMaxBytes(maxBytes), FPort(port)
 {
 }
 

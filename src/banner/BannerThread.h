@@ -17,7 +17,9 @@ void SplitUrl(const std::string& url, std::string& host, std::string& objectPath
 // The request is "GET <path> HTTP/1.0" with a Host header and nothing else. The
 // fetch succeeds when the response has a Content-Length header and exactly that
 // many body bytes arrived; the status code does not matter. The body is written
-// to the target file as it arrives.
+// to the target file as it arrives. A body larger than maxBytes fails: an
+// announced length above it ends the transfer before anything is written, and a
+// body that runs past it ends the transfer there.
 //
 // When the worker is done, the completion handler runs on the user-interface
 // thread while the worker waits; the object is released once the handler has
@@ -31,9 +33,9 @@ public:
     // user-interface thread. The port is 80 for the program; only tests point it
     // at their own server.
     static std::shared_ptr<TztBannerThread> Create(const std::string& url, const std::string& targetFile,
-                                                   TNotifyEvent onTerminate, int port = 80);
+                                                   std::int64_t maxBytes, TNotifyEvent onTerminate, int port = 80);
     static std::shared_ptr<TztBannerThread> Start(const std::string& url, const std::string& targetFile,
-                                                  TNotifyEvent onTerminate, int port = 80);
+                                                  std::int64_t maxBytes, TNotifyEvent onTerminate, int port = 80);
     void Resume();
 
     TztBannerThread(const TztBannerThread&) = delete;
@@ -52,17 +54,19 @@ public:
     bool Success() const { return FSuccess; }
     const std::string& Url() const { return FUrl; }
     const std::string& TargetFile() const { return FTargetFile; }
+    std::int64_t MaxBytes() const { return FMaxBytes; }
 
 private:
     struct Transfer;
 
-    TztBannerThread(const std::string& url, const std::string& targetFile, int port);
+    TztBannerThread(const std::string& url, const std::string& targetFile, std::int64_t maxBytes, int port);
     void Execute();
     void Download(const std::string& host, const std::string& objectPath);
     void Complete(const std::shared_ptr<TztBannerThread>& self);
 
     const std::string FUrl;
     const std::string FTargetFile;
+    const std::int64_t FMaxBytes;
     const int FPort;
     bool FSuccess = false;
     std::int32_t FContentLength = 0;

@@ -14,10 +14,11 @@ private:
 };
 
 std::unique_ptr<IBannerDownload> FakeBannerFetcher::Fetch(const std::string& url, const std::string& targetFile,
-                                                          Done done)
+                                                          std::int64_t maxBytes, Done done)
 {
     urls.push_back(url);
-    auto request = std::make_shared<Request>(Request{url, targetFile, std::move(done)});
+    limits.push_back(maxBytes);
+    auto request = std::make_shared<Request>(Request{url, targetFile, maxBytes, std::move(done)});
     FPending.push_back(request);
     return std::make_unique<Download>(request);
 }
@@ -38,7 +39,7 @@ int FakeBannerFetcher::answer()
         }
         const auto file = FFiles.find(request->url);
         bool success = false;
-        if (file != FFiles.end()) {
+        if (file != FFiles.end() && std::int64_t(file->second.size()) <= request->maxBytes) {
             QFile target(QFile::decodeName(QByteArray::fromStdString(platform::NativePath(request->target))));
             success = target.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                       target.write(file->second.data(), qint64(file->second.size())) == qint64(file->second.size());
