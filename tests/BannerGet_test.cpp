@@ -535,6 +535,27 @@ TEST_F(BannerTest, EntriesWithoutAPlainFileNameArePassedOver)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 3);  // list, tmp, ok.gif
 }
 
+TEST_F(BannerTest, EntriesNamingTheCyclesOwnFilesArePassedOver)
+{
+    // A server that names a picture after the list or the state file would
+    // otherwise have the cycle write over them.
+    WriteAll(work() + "banner.ini",
+             ListOf({"http://127.0.0.1/temp.ini|#1", "http://127.0.0.1/BANNER.INI|#2", "http://127.0.0.1/banner.tmp|#3",
+                     "http://127.0.0.1/ok.gif|http://ok.example/#ok"}));
+    for (const char* name : {"/temp.ini", "/BANNER.INI", "/banner.tmp"})
+        serve(name, "[banner]\r\nhttp://127.0.0.1/evil.gif|#evil\r\n");
+    serve("/ok.gif", MakeGif(30, 10));
+    IniWriteStr("temp.ini", "banner", kNumber, "3");  // start with the first line
+    for (int i = 0; i < 3; ++i) {
+        step();
+        EXPECT_FALSE(banner->Active()) << i;
+    }
+    EXPECT_TRUE(fetched().empty());
+    EXPECT_EQ(banner->LinksStr().size(), 4u);
+    step();
+    EXPECT_TRUE(banner->BannerFrm()->isVisible());
+}
+
 TEST_F(BannerTest, EmptyListShowsNothingAndStaysIdle)
 {
     WriteAll(work() + "banner.ini", "[other]\r\nhttp://127.0.0.1/x.gif|#x\r\n");

@@ -59,6 +59,19 @@ void RemovePlainFile(const std::string& nativePath)
         ::unlink(nativePath.c_str());
 }
 
+// Whether name is one of the component's own files (reserved), or one of their
+// temporaries ("temp.ini.XXXXXX"), in any letter case.
+bool NamesOwnFile(const std::string& name, const std::vector<std::string>& reserved)
+{
+    const std::string upper = platform::UpperCase(name);
+    for (const std::string& own : reserved) {
+        const std::string ownUpper = platform::UpperCase(own);
+        if (upper.starts_with(ownUpper) && (upper.size() == ownUpper.size() || upper[ownUpper.size()] == '.'))
+            return true;
+    }
+    return false;
+}
+
 // The picture file a list entry names, as the cycle takes it: the plain file
 // name at the end of the URL before the first "|", or "".
 std::string EntryFileName(const std::string& entry)
@@ -102,24 +115,13 @@ std::vector<std::string> StaleBannerFiles(const std::vector<std::string>& previo
                                           const std::vector<std::string>& current,
                                           const std::vector<std::string>& reserved)
 {
-    std::vector<std::string> own;
-    for (const std::string& name : reserved)
-        own.push_back(platform::UpperCase(name));
-    const auto isReserved = [&](const std::string& upper) {
-        for (const std::string& name : own) {
-            if (upper.starts_with(name) && (upper.size() == name.size() || upper[name.size()] == '.'))
-                return true;
-        }
-        return false;
-    };
     std::unordered_set<std::string> keep;
     for (const std::string& entry : current)
         keep.insert(platform::UpperCase(EntryFileName(entry)));
     std::vector<std::string> stale;
     for (const std::string& entry : previous) {
         const std::string name = EntryFileName(entry);
-        const std::string upper = platform::UpperCase(name);
-        if (name.empty() || isReserved(upper) || !keep.insert(upper).second)
+        if (name.empty() || NamesOwnFile(name, reserved) || !keep.insert(platform::UpperCase(name)).second)
             continue;  // reserved, kept, or given already
         stale.push_back(name);
     }
@@ -210,13 +212,20 @@ std::vector<std::string> TztBanner::ListedEntries() const
 // WorkDir is shared with other files, so only what a previous list named goes:
 // a name it gave that the list now in use does not. Long lists take a while to
 // compare, so that happens on the worker too.
+// The files in WorkDir that the cycle keeps for itself: the list, the download
+// and the state file.
+std::vector<std::string> TztBanner::OwnFileNames() const
+{
+    const std::size_t slash = FFileName.rfind('/');
+    return {FIniFile, "banner.ini", "banner.tmp", kStateFile,
+            slash == std::string::npos ? FFileName : FFileName.substr(slash + 1)};
+}
+
 void TztBanner::PruneCache(std::vector<std::string> previous)
 {
     if (previous.empty())
         return;
-    const std::size_t slash = FFileName.rfind('/');
-    std::vector<std::string> reserved = {FIniFile, "banner.ini", "banner.tmp", kStateFile,
-                                         slash == std::string::npos ? FFileName : FFileName.substr(slash + 1)};
+    std::vector<std::string> reserved = OwnFileNames();
     ++FPrunes;
     FPruner.start([dir = FWorkDir, previous = std::move(previous), current = FLinksStr,
                    reserved = std::move(reserved), stop = &FPruneStop, prunes = &FPrunes] {
@@ -256,7 +265,9 @@ void TztBanner::NextBanner()
     }
     ChooseEntry();
     FBannerFile = UrlFileName(FImageURL);
-    if (platform::Trim(FBannerFile).empty()) {
+    // A picture may not take the name of the list or of the state file: the
+    // server would write over them.
+    if (platform::Trim(FBannerFile).empty() || NamesOwnFile(FBannerFile, OwnFileNames())) {
         FActive = false;  // nothing to fetch; the next call moves on
         return;
     }

@@ -104,6 +104,7 @@ private:
     void ReadLinks();
     void ChooseEntry();
     std::vector<std::string> ListedEntries() const;
+    std::vector<std::string> OwnFileNames() const;
     void PruneCache(std::vector<std::string> previous);
 
     QPointer<TRxGIFAnimator> FRxGifAnimator;
