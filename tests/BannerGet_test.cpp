@@ -169,6 +169,27 @@ TEST(UrlFileName, LastSegmentWhenItIsAPlainName)
         EXPECT_EQ(UrlFileName(c.url), c.name) << c.url;
 }
 
+TEST(SplitBannerEntry, UrlBeforeTheFirstBarAndHintAfterItBothTrimmed)
+{
+    struct Case {
+        const char* line;
+        const char* url;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"http://h/a.gif|http://h/#Text", "http://h/a.gif", "http://h/#Text"},
+        {" \thttp://h/a.gif \x01| link#a|b ", "http://h/a.gif", "link#a|b"},
+        {"  only a hint\r", "", "only a hint"},
+        {"|", "", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        const BannerEntry entry = SplitBannerEntry(c.line);
+        EXPECT_EQ(entry.url, c.url) << c.line;
+        EXPECT_EQ(entry.hint, c.hint) << c.line;
+    }
+}
+
 TEST(FileType, FirstThreeCharactersAfterTheFirstDot)
 {
     EXPECT_EQ(TztBanner::FileType("banner.ini"), "INI");

@@ -221,6 +221,79 @@ TEST(JpegImage, BrokenDataIsInvalidAndNeverEndsTheProcess)
         EXPECT_TRUE(platform::DecodeJpeg(bytes).isNull()) << what;
 }
 
+namespace {
+
+// The headers of a three-component JPEG up to its first scan, then a little
+// scan data: enough for libjpeg to size its buffers, never a whole picture.
+Bytes jpegHeader(std::uint16_t width, std::uint16_t height, bool progressive)
+{
+    const auto hi = [](std::uint16_t v) { return std::uint8_t(v >> 8); };
+    const auto lo = [](std::uint16_t v) { return std::uint8_t(v & 0xFF); };
+    Bytes bytes = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00};
+    bytes.insert(bytes.end(), 64, 1);
+    const Bytes frame = {0xFF, std::uint8_t(progressive ? 0xC2 : 0xC0), 0x00, 0x11, 8, hi(height), lo(height),
+                         hi(width), lo(width), 3, 1, 0x22, 0, 2, 0x11, 0, 3, 0x11, 0};
+    const Bytes scan = {0xFF, 0xDA, 0x00, 0x0C, 3, 1, 0, 2, 0, 3, 0, 0, std::uint8_t(progressive ? 0 : 63), 0};
+    bytes.insert(bytes.end(), frame.begin(), frame.end());
+    bytes.insert(bytes.end(), scan.begin(), scan.end());
+    bytes.insert(bytes.end(), 32, 0x00);
+    bytes.insert(bytes.end(), {0xFF, 0xD9});
+    return bytes;
+}
+
+// The most address space this process has held at once, in bytes.
+std::uint64_t peakAddressSpace()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmPeak:"))
+            return std::stoull(line.substr(7)) * 1024;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(JpegImage, OversizedHeadersAreRefusedBeforeDecoding)
+{
+    using platform::JpegFault;
+    struct Case {
+        std::uint16_t width, height;
+        bool progressive;
+        JpegFault fault;
+    };
+    const Case cases[] = {
+        {65500, 65500, true, JpegFault::TooLarge},
+        {65500, 65500, false, JpegFault::TooLarge},
+        {65500, 16, true, JpegFault::TooLarge},
+        {16, 2049, false, JpegFault::TooLarge},
+        // At the limit the header is accepted; the missing picture data then fails.
+        {2048, 2048, true, JpegFault::Invalid},
+        {166, 368, false, JpegFault::Invalid},
+    };
+    for (const Case& c : cases) {
+        JpegFault fault = JpegFault::None;
+        EXPECT_TRUE(platform::DecodeJpeg(jpegHeader(c.width, c.height, c.progressive), &fault).isNull());
+        EXPECT_EQ(fault, c.fault) << c.width << "x" << c.height << (c.progressive ? " progressive" : "");
+    }
+
+    JpegFault fault = JpegFault::Invalid;
+    EXPECT_FALSE(platform::DecodeJpeg(readFile(std::string(BRINMOR_TEST_PE_DIR) + "red.jpg"), &fault).isNull());
+    EXPECT_EQ(fault, JpegFault::None);
+}
+
+// A huge progressive header once had libjpeg reserve tens of gigabytes for its
+// coefficients before anything refused it.
+TEST(JpegImage, HugeProgressiveHeaderReservesNoMemory)
+{
+    const Bytes header = jpegHeader(65500, 65500, true);
+    const std::uint64_t before = peakAddressSpace();
+    ASSERT_GT(before, 0u);
+    EXPECT_TRUE(platform::DecodeJpeg(header).isNull());
+    EXPECT_LT(peakAddressSpace() - before, 64u << 20);
+}
+
 // The library delivered with the game holds the twelve stages, each fitting Image1.
 TEST(PeResources, TheGameLibraryHoldsTwelvePictures)
 {

@@ -8,13 +8,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
+#include <random>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,9 +66,23 @@ std::string readRegistry()
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Every name in the settings folder but "." and "..", sorted, between blanks.
+std::string configFiles()
+{
+    return QDir(platform::FromCp1251(platform::ConfigDir()))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
+        .join(QLatin1Char(' '))
+        .toStdString();
+}
+
 class RegistryFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { QFile::remove(QString::fromStdString(registryPath())); }
+    void SetUp() override
+    {
+        QDir dir(platform::FromCp1251(platform::ConfigDir()));
+        dir.removeRecursively();
+        dir.mkpath(QStringLiteral("."));
+    }
     void TearDown() override { platform::SetBeforeRenameHookForTesting({}); }
 };
 
@@ -176,9 +193,72 @@ TEST_F(RegistryFileTest, WriteInterruptedBeforeRenameLeavesTheOldFile)
     platform::SetBeforeRenameHookForTesting({});
     RegWriteInt(kGameSection, "Классика"_cp, 9, kGameKeyPath);
     EXPECT_EQ(RegReadInt(kGameSection, "Классика"_cp, 0, kGameKeyPath), 9);
-    // Only the crashed child's leftover remains beside the store.
-    const QStringList files = QDir(platform::FromCp1251(platform::ConfigDir())).entryList(QDir::Files);
-    EXPECT_EQ(files.size(), 2) << files.join(QLatin1Char(' ')).toStdString();
+    // The crashed child's leftover went with that write.
+    EXPECT_EQ(configFiles(), "registry.reg");
+}
+
+// Only this file's own "<name>.XXXXXX" temporaries are taken for leftovers.
+TEST_F(RegistryFileTest, NextWriteRemovesOnlyItsOwnStaleTemporaries)
+{
+    RegWriteInt(kGameSection, "Классика"_cp, 5, kGameKeyPath);
+    const QString dir = platform::FromCp1251(platform::ConfigDir());
+    const auto make = [&](const QString& name) {
+        QFile file(dir + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write("REGEDIT4\r\n");
+    };
+    for (const char* stale : {"registry.reg.aB3xY9", "registry.reg.000000"})
+        make(QLatin1String(stale));
+    const QStringList kept = {QStringLiteral("other.ini.aB3xY9"), QStringLiteral("registry.reg.ab3xy"),
+                              QStringLiteral("registry.reg.ab3xy90"), QStringLiteral("registry.reg.ab-xy9"),
+                              QStringLiteral("registry.reg.bak"), QStringLiteral("registry.reg1.aB3xY9"),
+                              QStringLiteral("xregistry.reg.aB3xY9")};
+    for (const QString& name : kept)
+        make(name);
+    // Names of the right shape that are not plain files stay, and so does what a link points to.
+    ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("registry.reg.Dir123")));
+    const QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("target"));
+    QFile(target).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(target, dir + QStringLiteral("registry.reg.Lnk123")));
+
+    RegWriteInt(kGameSection, "Классика"_cp, 6, kGameKeyPath);
+    QStringList expected = kept;
+    expected << QStringLiteral("registry.reg") << QStringLiteral("registry.reg.Dir123")
+             << QStringLiteral("registry.reg.Lnk123");
+    expected.sort();
+    EXPECT_EQ(configFiles(), expected.join(QLatin1Char(' ')).toStdString());
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_EQ(RegReadInt(kGameSection, "Классика"_cp, 0, kGameKeyPath), 6);
+}
+
+// The game is killed at any moment of a settings write, again and again, as a
+// player's machine may do it: the next write leaves a whole store and nothing
+// beside it.
+TEST_F(RegistryFileTest, KillLoopLeavesNoStrayFileAfterTheNextWrite)
+{
+    std::mt19937 random(16);
+    // A write with its fsync takes a few milliseconds here.
+    std::uniform_int_distribution<useconds_t> moment(0, 20000);
+    RegWriteInt(kGameSection, "Классика"_cp, 0, kGameKeyPath);
+    for (int round = 0; round < 200; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (std::int32_t i = 0;; ++i)
+                RegWriteInt(kGameSection, "Классика"_cp, i, kGameKeyPath);
+        }
+        ::usleep(moment(random));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    RegWriteInt(kGameSection, "Уровень"_cp, 3, kGameKeyPath);
+    EXPECT_EQ(configFiles(), "registry.reg");
+    const std::string store = readRegistry();
+    EXPECT_TRUE(store.starts_with("REGEDIT4\r\n")) << store;
+    EXPECT_EQ(RegistryDocument::Parse(store).Serialize(), store);
+    EXPECT_EQ(RegReadInt(kGameSection, "Уровень"_cp, 0, kGameKeyPath), 3);
+    EXPECT_GE(RegReadInt(kGameSection, "Классика"_cp, -1, kGameKeyPath), 0);
 }
 
 TEST_F(RegistryFileTest, TwoProcessesWritingAtOnceLoseNothing)

@@ -128,6 +128,14 @@ std::vector<std::string> StaleBannerFiles(const std::vector<std::string>& previo
     return stale;
 }
 
+BannerEntry SplitBannerEntry(std::string_view line)
+{
+    const std::size_t bar = line.find('|');
+    if (bar == std::string_view::npos)
+        return {{}, std::string(platform::Trim(line))};
+    return {std::string(platform::Trim(line.substr(0, bar))), std::string(platform::Trim(line.substr(bar + 1)))};
+}
+
 std::string TztBanner::FileType(const std::string& fileName)
 {
     const std::size_t dot = fileName.find('.');
@@ -286,16 +294,9 @@ void TztBanner::ChooseEntry()
     n = (n < 0 || n >= std::int32_t(FLinksStr.size()) - 1) ? 0 : n + 1;
     IniWriteInt(kStateFile, kSection, "номер"_cp, n);
 
-    const std::string& entry = FLinksStr[std::size_t(n)];
-    const std::size_t bar = entry.find('|');
-    if (bar == std::string::npos) {
-        FImageURL.clear();
-        FRxGifHint = platform::Trim(entry);
-    } else {
-        const std::string_view text = entry;
-        FImageURL = platform::Trim(text.substr(0, bar));
-        FRxGifHint = platform::Trim(text.substr(bar + 1));
-    }
+    BannerEntry entry = SplitBannerEntry(FLinksStr[std::size_t(n)]);
+    FImageURL = std::move(entry.url);
+    FRxGifHint = std::move(entry.hint);
 }
 
 void TztBanner::StartFetch()

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TLqBannerFrm;
@@ -32,6 +33,14 @@ std::vector<std::string> StaleBannerFiles(const std::vector<std::string>& previo
 // larger body fails, and a cached file beyond its limit is never read.
 inline constexpr std::int64_t kMaxPictureBytes = 1024 * 1024;
 inline constexpr std::int64_t kMaxListBytes = 256 * 1024;
+
+// One line of the link list: the picture's URL before the first "|" and the
+// hint after it, both trimmed. A line without "|" is all hint and has no URL.
+struct BannerEntry {
+    std::string url;
+    std::string hint;
+};
+BannerEntry SplitBannerEntry(std::string_view line);
 
 // The banner server used when the settings name none.
 inline const std::string kDefaultBannerSite = "http://banner.zemtak.example/";

@@ -1,9 +1,12 @@
 #include "platform/AtomicFile.h"
 
 #include <cerrno>
+#include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -58,6 +61,51 @@ std::string directoryOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string baseName(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "<name>.XXXXXX" with the six characters mkstemp picks from.
+bool isTemporaryOf(std::string_view entry, std::string_view name)
+{
+    constexpr std::size_t kRandom = 6;
+    if (entry.size() != name.size() + 1 + kRandom || !entry.starts_with(name) || entry[name.size()] != '.')
+        return false;
+    for (const char c : entry.substr(name.size() + 1)) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// Every writer holds the folder lock from creating its temporary file until it
+// is renamed or removed, so a temporary found under the lock was left by a
+// writer that died. Only the temporaries of the file being written go: the
+// same folders hold downloaded pictures whose names the server chooses, and a
+// folder-wide sweep could take one of those for ours. Plain files of this user
+// only; a directory or a link of that name is left alone.
+void removeStaleTemporaries(int dirFd, const std::string& fileName)
+{
+    const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0)
+        return;
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listFd), ::closedir);
+    if (!dir) {
+        ::close(listFd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (!isTemporaryOf(entry->d_name, fileName))
+            continue;
+        struct stat info {};
+        if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
+            && info.st_uid == ::geteuid())
+            ::unlinkat(dirFd, entry->d_name, 0);
+    }
+}
+
 bool writeAll(int fd, const std::string& bytes)
 {
     std::size_t done = 0;
@@ -108,6 +156,7 @@ bool UpdateFile(const std::string& nativePath,
     Fd dir(::open(directoryOf(nativePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0 || !lockExclusive(dir.get()))
         return false;
+    removeStaleTemporaries(dir.get(), baseName(nativePath));
 
     struct stat existing {};
     const bool exists = ::stat(nativePath.c_str(), &existing) == 0;

@@ -17,7 +17,8 @@ std::optional<std::string> ReadWholeFile(const std::string& nativePath);
 // leave the file alone. The new content goes to a temporary file in the same
 // directory, is synced and renamed over the old one: a reader sees either the
 // old file or the new one, never a torn one. False when the file could not be
-// written; the old file then stays as it was.
+// written; the old file then stays as it was. Temporary files of this file
+// left by a writer that was killed are removed first.
 bool UpdateFile(const std::string& nativePath,
                 const std::function<std::optional<std::string>(const std::optional<std::string>&)>& edit);
 

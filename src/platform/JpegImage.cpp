@@ -10,8 +10,10 @@
 namespace platform {
 namespace {
 
-// Larger pictures than this are refused rather than allocated.
-constexpr JDIMENSION kMaxSide = 16384;
+// libjpeg's own buffers (a progressive picture keeps all its coefficients)
+// beyond this make it fail instead of allocating: the largest picture allowed
+// needs under 32 MB.
+constexpr long kMaxLibjpegMemory = 64L * 1024 * 1024;
 
 struct ErrorManager {
     jpeg_error_mgr base;
@@ -41,23 +43,25 @@ QRgb fromInvertedCmyk(const JSAMPLE* p)
 }
 
 // Runs the decoder; every object with a destructor lives in the caller, so a
-// longjmp out of libjpeg skips none. Returns false on any error or warning.
-bool decode(jpeg_decompress_struct& info, ErrorManager& errors, std::span<const std::uint8_t> data,
-            QImage& image)
+// longjmp out of libjpeg skips none.
+JpegFault decode(jpeg_decompress_struct& info, ErrorManager& errors, std::span<const std::uint8_t> data,
+                 QImage& image)
 {
     if (setjmp(errors.escape))
-        return false;
+        return JpegFault::Invalid;
     jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = kMaxLibjpegMemory;
     jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
+    // Before jpeg_start_decompress, which sets up every buffer the picture needs.
+    if (info.image_width > kMaxJpegSide || info.image_height > kMaxJpegSide)
+        return JpegFault::TooLarge;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     jpeg_start_decompress(&info);
-    if (info.output_width > kMaxSide || info.output_height > kMaxSide)
-        return false;
     image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
     if (image.isNull())
-        return false;
+        return JpegFault::Invalid;
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = image.scanLine(int(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
@@ -69,13 +73,15 @@ bool decode(jpeg_decompress_struct& info, ErrorManager& errors, std::span<const 
         }
     }
     jpeg_finish_decompress(&info);
-    return true;
+    return JpegFault::None;
 }
 
 }  // namespace
 
-QImage DecodeJpeg(std::span<const std::uint8_t> data)
+QImage DecodeJpeg(std::span<const std::uint8_t> data, JpegFault* fault)
 {
+    if (fault)
+        *fault = JpegFault::Invalid;
     if (data.empty())
         return {};
     jpeg_decompress_struct info{};
@@ -85,9 +91,11 @@ QImage DecodeJpeg(std::span<const std::uint8_t> data)
     errors.base.emit_message = onMessage;
     errors.base.output_message = discardMessage;
     QImage image;
-    const bool ok = decode(info, errors, data, image);
+    const JpegFault result = decode(info, errors, data, image);
     jpeg_destroy_decompress(&info);
-    return ok ? image : QImage();
+    if (fault)
+        *fault = result;
+    return result == JpegFault::None ? image : QImage();
 }
 
 }  // namespace platform
