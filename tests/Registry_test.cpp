@@ -197,7 +197,7 @@ TEST_F(RegistryFileTest, WriteInterruptedBeforeRenameLeavesTheOldFile)
     EXPECT_EQ(configFiles(), "registry.reg");
 }
 
-// Only this file's own "<name>.XXXXXX" temporaries are taken for leftovers.
+// Only this file's own "<name>.tmp-XXXXXX" temporaries are taken for leftovers.
 TEST_F(RegistryFileTest, NextWriteRemovesOnlyItsOwnStaleTemporaries)
 {
     RegWriteInt(kGameSection, "Классика"_cp, 5, kGameKeyPath);
@@ -207,25 +207,25 @@ TEST_F(RegistryFileTest, NextWriteRemovesOnlyItsOwnStaleTemporaries)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
         file.write("REGEDIT4\r\n");
     };
-    for (const char* stale : {"registry.reg.aB3xY9", "registry.reg.000000"})
+    for (const char* stale : {"registry.reg.tmp-aB3xY9", "registry.reg.tmp-000000"})
         make(QLatin1String(stale));
-    const QStringList kept = {QStringLiteral("other.ini.aB3xY9"), QStringLiteral("registry.reg.ab3xy"),
-                              QStringLiteral("registry.reg.ab3xy90"), QStringLiteral("registry.reg.ab-xy9"),
-                              QStringLiteral("registry.reg.bak"), QStringLiteral("registry.reg1.aB3xY9"),
-                              QStringLiteral("xregistry.reg.aB3xY9")};
+    const QStringList kept = {QStringLiteral("other.ini.tmp-aB3xY9"), QStringLiteral("registry.reg.tmp-ab3xy"),
+                              QStringLiteral("registry.reg.tmp-ab3xy90"), QStringLiteral("registry.reg.tmp-ab-xy9"),
+                              QStringLiteral("registry.reg.backup"), QStringLiteral("registry.reg.aB3xY9"),
+                              QStringLiteral("registry.reg1.tmp-aB3xY9"), QStringLiteral("xregistry.reg.tmp-aB3xY9")};
     for (const QString& name : kept)
         make(name);
     // Names of the right shape that are not plain files stay, and so does what a link points to.
-    ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("registry.reg.Dir123")));
+    ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("registry.reg.tmp-Dir123")));
     const QTemporaryDir outside;
     const QString target = outside.filePath(QStringLiteral("target"));
     QFile(target).open(QIODevice::WriteOnly);
-    ASSERT_TRUE(QFile::link(target, dir + QStringLiteral("registry.reg.Lnk123")));
+    ASSERT_TRUE(QFile::link(target, dir + QStringLiteral("registry.reg.tmp-Lnk123")));
 
     RegWriteInt(kGameSection, "Классика"_cp, 6, kGameKeyPath);
     QStringList expected = kept;
-    expected << QStringLiteral("registry.reg") << QStringLiteral("registry.reg.Dir123")
-             << QStringLiteral("registry.reg.Lnk123");
+    expected << QStringLiteral("registry.reg") << QStringLiteral("registry.reg.tmp-Dir123")
+             << QStringLiteral("registry.reg.tmp-Lnk123");
     expected.sort();
     EXPECT_EQ(configFiles(), expected.join(QLatin1Char(' ')).toStdString());
     EXPECT_TRUE(QFileInfo::exists(target));

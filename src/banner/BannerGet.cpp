@@ -60,7 +60,7 @@ void RemovePlainFile(const std::string& nativePath)
 }
 
 // Whether name is one of the component's own files (reserved), or one of their
-// temporaries ("temp.ini.XXXXXX"), in any letter case.
+// temporaries ("temp.ini.tmp-XXXXXX"), in any letter case.
 bool NamesOwnFile(const std::string& name, const std::vector<std::string>& reserved)
 {
     const std::string upper = platform::UpperCase(name);

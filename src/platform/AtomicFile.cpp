@@ -67,13 +67,18 @@ std::string baseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// "<name>.XXXXXX" with the six characters mkstemp picks from.
+// Temporaries are "<name>.tmp-XXXXXX": a tag no player gives a backup, unlike a
+// bare "<name>.XXXXXX", which "registry.reg.backup" would match.
+constexpr std::string_view kTemporaryTag = ".tmp-";
+
+// "<name>.tmp-" and the six characters mkstemp picks from.
 bool isTemporaryOf(std::string_view entry, std::string_view name)
 {
     constexpr std::size_t kRandom = 6;
-    if (entry.size() != name.size() + 1 + kRandom || !entry.starts_with(name) || entry[name.size()] != '.')
+    if (entry.size() != name.size() + kTemporaryTag.size() + kRandom || !entry.starts_with(name)
+        || entry.substr(name.size(), kTemporaryTag.size()) != kTemporaryTag)
         return false;
-    for (const char c : entry.substr(name.size() + 1)) {
+    for (const char c : entry.substr(name.size() + kTemporaryTag.size())) {
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
             return false;
     }
@@ -170,7 +175,7 @@ bool UpdateFile(const std::string& nativePath,
     if (!updated)
         return true;
 
-    std::string pattern = nativePath + ".XXXXXX";
+    std::string pattern = nativePath + std::string(kTemporaryTag) + "XXXXXX";
     Fd out(::mkstemp(pattern.data()));
     if (out.get() < 0)
         return false;
