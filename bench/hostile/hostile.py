@@ -36,7 +36,9 @@ is mapped; did a game start, which window holds the focus) and the kill loop
 one normal run; counts of stray temporary files and whether the settings files
 stayed whole). --only takes a comma list of scenario names and "focus", "kill".
 
-Prints a table and writes it with the raw results to --out.
+--wm CMD runs a window manager on the X server first (openbox, for one: its
+focus rules are a player's, not those of a bare X server). Prints a table and
+writes it with the raw results to --out.
 """
 
 import argparse
@@ -118,6 +120,20 @@ def start_xvfb(run):
     if not display:
         sys.exit("Xvfb did not start")
     return ":" + display
+
+
+def start_wm(run, command, display, tmp):
+    """Starts the window manager and waits until it has taken the root window."""
+    home = os.path.join(tmp, "wm-home")
+    os.mkdir(home)
+    env = dict(os.environ, DISPLAY=display, HOME=home)
+    run.start(command.split(), env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(100):
+        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True, text=True)
+        if "window id" in out.stdout:
+            return
+        time.sleep(0.05)
+    sys.exit(f"the window manager {command} did not start")
 
 
 def build_xprobe(tmp):
@@ -434,7 +450,7 @@ def focus_check(run, ctx):
         return result
     result["banner_ms"] = round((time.monotonic() - t0) * 1000)
     main, banner = wins[0][0], wins[1][0]
-    names = {main: "main", banner: "banner"}
+    names = {main: "main", banner: "banner", wins[0][2]: "main", wins[1][2]: "banner"}
     result["focus_before"] = names.get(focus(ctx["xprobe"], env), "other")
     subprocess.run(["xdotool", "key", "F2"], env=env)
     time.sleep(1.0)
@@ -590,6 +606,7 @@ def main():
     p.add_argument("--kills", type=int, default=300, help="kill -9 rounds (default 300)")
     p.add_argument("--out", help="write the table and the raw results here")
     p.add_argument("--shots", help="folder for the focus check's screenshot")
+    p.add_argument("--wm", help="a window manager to run on the X server first, e.g. openbox")
     p.add_argument("--no-trace", action="store_true", help="do not run the game under strace")
     p.add_argument("--keep", action="store_true", help="keep the scratch folder")
     p.add_argument("-v", "--verbose", action="store_true")
@@ -600,7 +617,7 @@ def main():
         sys.exit(f"no game at {exe}: build it first (cmake --build build --target brinmor)")
     for tool in ["Xvfb", "xdotool", "cc", "unshare", "ip"] + ([] if args.no_trace else ["strace"]):
         if not shutil.which(tool):
-            sys.exit(f"missing {tool}: tools/deps.sh test installs what the harness needs")
+            sys.exit(f"missing {tool}: tools/deps.sh bench installs what the harness needs")
     if os.environ.get("BRINMOR_HOSTILE_NETNS") != "1":
         return enter_namespace()
     subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
@@ -617,8 +634,11 @@ def main():
     try:
         runtime = os.path.join(tmp, "runtime")
         os.mkdir(runtime, 0o700)
+        display = start_xvfb(run)
+        if args.wm:
+            start_wm(run, args.wm, display, tmp)
         ctx = {"exe": exe, "tmp": tmp, "runtime": runtime, "xprobe": build_xprobe(tmp),
-               "display": start_xvfb(run), "trace": not args.no_trace, "kills": args.kills,
+               "display": display, "trace": not args.no_trace, "kills": args.kills,
                "shots": args.shots, "verbose": args.verbose}
         if args.shots:
             os.makedirs(args.shots, exist_ok=True)
@@ -644,7 +664,8 @@ def main():
             shutil.rmtree(tmp, ignore_errors=True)
 
     text = table(results, focus_result, kill_result)
-    header = (f"{started}  {os.uname().nodename}  {os.cpu_count()} CPUs  game {exe}\n"
+    header = (f"{started}  {os.uname().nodename}  {os.cpu_count()} CPUs  game {exe}"
+              f"  window manager: {args.wm or 'none'}\n"
               f"pings every 10 ms for {args.seconds:g} s per scenario ({args.mixed_seconds:g} s mixed)"
               f"{'' if args.no_trace else ', under strace (file calls only)'}")
     print(header)

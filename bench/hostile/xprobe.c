@@ -1,6 +1,7 @@
 /* Looks at a program's windows from outside, on the X display in $DISPLAY.
  *
- *   xprobe windows PID                 mapped top-level windows of PID: "ID WxH+X+Y", largest first
+ *   xprobe windows PID                 mapped top-level windows of PID, largest first:
+ *                                      "ID WxH+X+Y FRAME" (FRAME is ID without a window manager)
  *   xprobe wait PID COUNT TIMEOUT_S    the same, once COUNT of them are mapped (exit 1 on timeout)
  *   xprobe ping WINDOW SECONDS [MS]    _NET_WM_PING every MS (10) ms for SECONDS or until SIGTERM,
  *                                      then one line of JSON: replies and their delays
@@ -52,7 +53,7 @@ static long window_pid(xcb_window_t w, xcb_atom_t pid_atom)
     return pid;
 }
 
-struct win { xcb_window_t id; int x, y, w, h; };
+struct win { xcb_window_t id, frame; int x, y, w, h; };
 
 static int by_area(const void *a, const void *b)
 {
@@ -92,7 +93,7 @@ static int list_windows(long pid, struct win *out, int max)
         xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(conn, xcb_get_geometry(conn, kids[i]), NULL);
         if (!g)
             continue;
-        out[n].id = w; out[n].x = g->x; out[n].y = g->y; out[n].w = g->width; out[n].h = g->height;
+        out[n].id = w; out[n].frame = kids[i]; out[n].x = g->x; out[n].y = g->y; out[n].w = g->width; out[n].h = g->height;
         free(g);
         ++n;
     }
@@ -104,7 +105,7 @@ static int list_windows(long pid, struct win *out, int max)
 static void print_windows(struct win *w, int n)
 {
     for (int i = 0; i < n; ++i)
-        printf("0x%x %dx%d+%d+%d\n", w[i].id, w[i].w, w[i].h, w[i].x, w[i].y);
+        printf("0x%x %dx%d+%d+%d 0x%x\n", w[i].id, w[i].w, w[i].h, w[i].x, w[i].y, w[i].frame);
 }
 
 static volatile sig_atomic_t stop;
