@@ -110,9 +110,21 @@ def enter_namespace():
     return subprocess.call(cmd + ["--", sys.executable, os.path.abspath(__file__)] + sys.argv[1:], env=env)
 
 
+def tool(cmd, env, timeout=10.0):
+    """A helper run to its end, or stopped after timeout seconds: stdout and exit status."""
+    try:
+        out = subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=timeout)
+        return out.stdout, out.returncode
+    except subprocess.TimeoutExpired as e:
+        return (e.stdout.decode() if isinstance(e.stdout, bytes) else e.stdout or ""), -1
+
+
+# Without -noreset the server starts over whenever its last client goes, as
+# after every kill of the loop, and a client connecting just then waits for ever.
 def start_xvfb(run):
     read, write = os.pipe()
-    xvfb = run.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+    xvfb = run.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                      "-noreset"],
                      pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
     with os.fdopen(read) as f:
@@ -129,8 +141,8 @@ def start_wm(run, command, display, tmp):
     env = dict(os.environ, DISPLAY=display, HOME=home)
     run.start(command.split(), env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     for _ in range(100):
-        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True, text=True)
-        if "window id" in out.stdout:
+        out, _ = tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env)
+        if "window id" in out:
             return
         time.sleep(0.05)
     sys.exit(f"the window manager {command} did not start")
@@ -227,14 +239,13 @@ def alive(pid):
 
 
 def windows(xprobe, env, pid, count=1, timeout=15.0):
-    out = subprocess.run([xprobe, "wait", str(pid), str(count), str(timeout)], env=env,
-                         capture_output=True, text=True)
-    wins = [line.split() for line in out.stdout.splitlines() if line.strip()]
-    return out.returncode == 0, wins
+    out, status = tool([xprobe, "wait", str(pid), str(count), str(timeout)], env, timeout + 5)
+    wins = [line.split() for line in out.splitlines() if line.strip()]
+    return status == 0, wins
 
 
 def focus(xprobe, env):
-    out = subprocess.run([xprobe, "focus"], env=env, capture_output=True, text=True).stdout
+    out, _ = tool([xprobe, "focus"], env)
     m = re.search(r"toplevel=(0x[0-9a-f]+)", out)
     return m.group(1) if m else "?"
 
@@ -320,7 +331,7 @@ def end_and_time(xprobe, env, pid, win, proc, how="term"):
     if how == "term":
         os.kill(pid, signal.SIGTERM)
     else:
-        subprocess.run([xprobe, "close", win], env=env)
+        tool([xprobe, "close", win], env)
     start = time.monotonic()
     while alive(pid) and time.monotonic() - start < 5.0:
         time.sleep(0.002)
@@ -380,7 +391,11 @@ def picture_scenario(run, ctx, name, round_=0):
     ping = run.start([ctx["xprobe"], "ping", main, str(ctx["seconds"])], env=env, stdout=subprocess.PIPE, text=True)
     peak_seen = 0
     killed = None
+    deadline = time.monotonic() + ctx["seconds"] + 15
     while ping.poll() is None:
+        if time.monotonic() > deadline:  # the probe itself got stuck
+            ping.kill()
+            break
         st = proc_status(pid)
         peak_seen = max(peak_seen, st.get("VmRSS", 0))
         if st.get("VmRSS", 0) > RSS_CAP_KB:
@@ -452,13 +467,13 @@ def focus_check(run, ctx):
     main, banner = wins[0][0], wins[1][0]
     names = {main: "main", banner: "banner", wins[0][2]: "main", wins[1][2]: "banner"}
     result["focus_before"] = names.get(focus(ctx["xprobe"], env), "other")
-    subprocess.run(["xdotool", "key", "F2"], env=env)
+    tool(["xdotool", "key", "F2"], env)
     time.sleep(1.0)
     result["focus_after"] = names.get(focus(ctx["xprobe"], env), "other")
     result["game_started"] = counter(reg) > before
     if ctx["shots"]:
         shot = os.path.join(ctx["shots"], "focus-after-f2.png")
-        subprocess.run(["import", "-window", "root", shot], env=env, capture_output=True)
+        tool(["import", "-window", "root", shot], env, 30)
         result["screenshot"] = shot
     result["exit_ms"] = end_and_time(ctx["xprobe"], env, proc.pid, main, proc, "close")
     run.procs.remove(proc)
@@ -508,7 +523,7 @@ def kill_loop(run, ctx):
     ok, wins = windows(ctx["xprobe"], env, proc.pid, timeout=10)
     if ok:
         time.sleep(1.0)
-        subprocess.run(["xdotool", "key", "F2"], env=env)
+        tool(["xdotool", "key", "F2"], env)
         time.sleep(1.0)
         end_and_time(ctx["xprobe"], env, proc.pid, wins[0][0], proc, "close")
         run.procs.remove(proc)
@@ -586,10 +601,16 @@ def table(results, focus_result, kill_result):
                          f"focus after F2: {f['focus_after']}")
     if kill_result is not None:
         k = kill_result
+        kinds = {}
+        for name in k["strays_after_write"]:
+            kind = name.rsplit(".", 1)[0]
+            kinds[kind] = kinds.get(kind, 0) + 1
         lines.append(f"kill loop: {k['kills']} x kill -9 in {k['loop_s']} s ({k['games_started']} games started, "
                      f"each a registry write); stray files: up to {k['max_strays']} at once, "
                      f"{len(k['strays_after_kills'])} after the loop, {len(k['strays_after_write'])} after one more "
-                     f"normal run; torn files seen: registry {k['torn_registry']}, temp.ini {k['torn_ini']}; "
+                     f"normal run" + (" (" + ", ".join(f"{n} {kind}.XXXXXX" for kind, n in sorted(kinds.items())) + ")"
+                                      if kinds else "") + "; "
+                     f"torn files seen: registry {k['torn_registry']}, temp.ini {k['torn_ini']}; "
                      f"whole at the end: registry {'yes' if k['registry_whole'] else 'NO'}, "
                      f"temp.ini {'yes' if k['ini_whole'] else 'NO'}")
     return "\n".join(lines)
