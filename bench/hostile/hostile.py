@@ -356,10 +356,9 @@ def picture_scenario(run, ctx, name, round_=0):
     os.mkdir(cwd)
     if name in PICTURE:
         home, config, data = make_home(root, seed_list=[(bodies.SITE + PICTURE[name], name)])
-    elif name == "mixed":
-        # The mixed list comes from the server, in turn from its first entry on.
-        home, config, data = make_home(root)
     else:
+        # No list yet: the game fetches the server's (the huge one, or the mixed one
+        # whose entries it then shows in turn from the second on).
         home, config, data = make_home(root)
     log = os.path.join(root, "server.log")
     server = run.start([sys.executable, os.path.join(HERE, "server.py"), "--list", SERVER_LIST.get(name, "good"),
@@ -496,10 +495,12 @@ def kill_loop(run, ctx):
     t0 = time.monotonic()
     for i in range(ctx["kills"]):
         proc = run.start([ctx["exe"]], env=env, cwd=root, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        ok, _ = windows(ctx["xprobe"], env, proc.pid, timeout=10)
+        ok, wins = windows(ctx["xprobe"], env, proc.pid, timeout=10)
         if not ok:
             result["no_window"] += 1
-        keys = run.start(["xdotool", "key", "--delay", "15"] + ["F2"] * 60, env=env,
+        # As a player's click would: after a kill the focus may be nowhere.
+        focus_cmd = ["windowfocus", wins[0][0]] if wins else []
+        keys = run.start(["xdotool"] + focus_cmd + ["key", "--delay", "15"] + ["F2"] * 60, env=env,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(rng.uniform(0.0, 0.6))
         proc.kill()
