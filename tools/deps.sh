@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing the game need.
-# Usage: tools/deps.sh [build|test|data|package]   (default: build)
+# Usage: tools/deps.sh [build|test|data|package|bench]   (default: build)
 set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
@@ -10,6 +10,9 @@ test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   libxcb-damage0-dev)
 # Making and checking the Debian package and the installed tree (the tests do too).
 package_pkgs=(dpkg-dev desktop-file-utils appstream lintian)
+# Measuring by hand (bench/startup, bench/hostile): a private X server, keys, file
+# traces, screenshots, a window manager, a private network.
+bench_pkgs=(xvfb xdotool x11-utils strace imagemagick openbox libxcb1-dev libxcb-damage0-dev iproute2 util-linux)
 data_pkgs=(espeak-ng sox python3-pil fonts-dejavu-extra binutils-mingw-w64-i686 hunspell-ru
   mueller7-dict fortunes-ru mythes-ru apertium-rus-ukr lttoolbox lttoolbox-dev scowl wordnet-base)
 
@@ -18,7 +21,8 @@ case "${1:-build}" in
   test) wanted=("${build_pkgs[@]}" "${test_pkgs[@]}" "${package_pkgs[@]}") ;;
   package) wanted=("${build_pkgs[@]}" "${package_pkgs[@]}") ;;
   data) wanted=("${build_pkgs[@]}" "${data_pkgs[@]}") ;;
-  *) echo "usage: $0 [build|test|data|package]" >&2; exit 64 ;;
+  bench) wanted=("${build_pkgs[@]}" "${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
+  *) echo "usage: $0 [build|test|data|package|bench]" >&2; exit 64 ;;
 esac
 
 missing=()
