@@ -76,10 +76,7 @@ bool NamesOwnFile(const std::string& name, const std::vector<std::string>& reser
 // name at the end of the URL before the first "|", or "".
 std::string EntryFileName(const std::string& entry)
 {
-    const std::size_t bar = entry.find('|');
-    if (bar == std::string::npos)
-        return {};
-    const std::string name = UrlFileName(std::string(platform::Trim(std::string_view(entry).substr(0, bar))));
+    const std::string name = UrlFileName(SplitBannerEntry(entry).url);
     return platform::Trim(name).empty() ? std::string() : name;
 }
 
