@@ -293,13 +293,18 @@ def writes_outside(trace, home, cwd, runtime):
     return sorted(found)
 
 
-def whole_registry(path):
+def crlf_lines(path):
+    """The lines of a Windows-1251 settings file that ends its last line, or None."""
     try:
         text = open(path, "rb").read().decode("cp1251")
     except OSError:
-        return False
-    lines = text.split("\r\n")
-    if not text.endswith("\r\n") or lines[0] != "REGEDIT4" or GAME_KEY not in lines:
+        return None
+    return text.split("\r\n") if text.endswith("\r\n") else None
+
+
+def whole_registry(path):
+    lines = crlf_lines(path)
+    if not lines or lines[0] != "REGEDIT4" or GAME_KEY not in lines:
         return False
     if f'"BannerSite"="{bodies.SITE}"' not in lines:
         return False
@@ -307,13 +312,9 @@ def whole_registry(path):
 
 
 def whole_ini(path):
-    try:
-        text = open(path, "rb").read().decode("cp1251")
-    except OSError:
-        return False
-    lines = text.split("\r\n")
-    return (text.endswith("\r\n") and "[banner]" in lines
-            and all(not l or l.startswith("[") and l.endswith("]") or "=" in l for l in lines))
+    lines = crlf_lines(path)
+    return bool(lines) and "[banner]" in lines \
+        and all(not l or l.startswith("[") and l.endswith("]") or "=" in l for l in lines)
 
 
 def counter(path):

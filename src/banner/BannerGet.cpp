@@ -214,9 +214,6 @@ std::vector<std::string> TztBanner::ListedEntries() const
     return entries;
 }
 
-// WorkDir is shared with other files, so only what a previous list named goes:
-// a name it gave that the list now in use does not. Long lists take a while to
-// compare, so that happens on the worker too.
 // The files in WorkDir that the cycle keeps for itself: the list, the download
 // and the state file.
 std::vector<std::string> TztBanner::OwnFileNames() const
@@ -226,6 +223,9 @@ std::vector<std::string> TztBanner::OwnFileNames() const
             slash == std::string::npos ? FFileName : FFileName.substr(slash + 1)};
 }
 
+// WorkDir is shared with other files, so only what a previous list named goes:
+// a name it gave that the list now in use does not. Long lists take a while to
+// compare, so that happens on the worker too.
 void TztBanner::PruneCache(std::vector<std::string> previous)
 {
     if (previous.empty())
@@ -342,7 +342,9 @@ void TztBanner::LoadBannerFile(bool fromTemp)
         // The size comes from the file's blocks, so a picture that will not be
         // shown is never decoded, however large a canvas it asks for. A file
         // without a single frame holds nothing any decoder could show.
-        std::optional<TGifLayout> layout = ReadGifFileLayout(target);
+        QFile file(platform::FromCp1251(target));
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        std::optional<TGifLayout> layout = ReadGifLayout(std::string_view(bytes.constData(), std::size_t(bytes.size())));
         if (layout && layout->Frames == 0)
             layout.reset();
         if (layout && (layout->Width > FMaxBannerWidth || layout->Height > FMaxBannerHeight)) {
@@ -351,7 +353,7 @@ void TztBanner::LoadBannerFile(bool fromTemp)
             control->Clear();
             control->resize(layout->Width, layout->Height);
             control->SetHint(FRxGifHint);
-        } else if (layout && control->LoadFromFile(target)) {
+        } else if (layout && control->LoadFromData(bytes)) {
             control->SetHint(FRxGifHint);
             control->SetAnimate(true);
             control->repaint();

@@ -1,12 +1,7 @@
 #include "controls/GifHeader.h"
 
-#include "platform/Cp1251.h"
-
-#include <QFile>
-
 #include <algorithm>
 #include <cstddef>
-#include <string>
 
 namespace {
 
@@ -106,13 +101,4 @@ std::optional<TGifLayout> ReadGifLayout(std::string_view bytes)
         }
     }
     return layout;
-}
-
-std::optional<TGifLayout> ReadGifFileLayout(const std::string& path)
-{
-    QFile file(platform::FromCp1251(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    return ReadGifLayout(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }

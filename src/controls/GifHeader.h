@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 // What a GIF declares about its size, read from its block structure without
@@ -20,7 +19,3 @@ struct TGifLayout {
 // trailer. Nothing when the signature or the screen descriptor is missing; a
 // file cut short or a stray byte ends the walk with what was seen so far.
 std::optional<TGifLayout> ReadGifLayout(std::string_view bytes);
-
-// The layout of a GIF file (a Windows-1251 path); nothing when it cannot be
-// read or is no GIF.
-std::optional<TGifLayout> ReadGifFileLayout(const std::string& path);

@@ -31,10 +31,10 @@ bool TRxGIFAnimator::LoadFromFile(const std::string& path)
         Clear();
         return false;
     }
-    return loadBytes(file.readAll());
+    return LoadFromData(file.readAll());
 }
 
-bool TRxGIFAnimator::loadBytes(const QByteArray& bytes)
+bool TRxGIFAnimator::LoadFromData(const QByteArray& bytes)
 {
     Clear();
     auto buffer = std::make_unique<QBuffer>();
@@ -168,7 +168,7 @@ void TRxGIFAnimator::Assign(const TRxGIFAnimator& other)
     if (other.Empty())
         Clear();
     else
-        loadBytes(other.FData);
+        LoadFromData(other.FData);
 }
 
 QSize TRxGIFAnimator::sizeHint() const

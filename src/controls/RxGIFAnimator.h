@@ -20,6 +20,8 @@ public:
 
     // Windows-1251 path; false (and Empty) when the file is not a readable GIF.
     bool LoadFromFile(const std::string& path);
+    // The same from the file's bytes, for a caller that has read them already.
+    bool LoadFromData(const QByteArray& bytes);
     void Clear();
     bool Empty() const;
     // Size of the loaded picture, (0,0) when empty.
@@ -55,7 +57,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    bool loadBytes(const QByteArray& bytes);
     void applyAnimation();
 
     QByteArray FData;
