@@ -168,15 +168,26 @@ TEST_F(GifFiles, AnimatesOnlyWhileShown)
     EXPECT_FALSE(control->Playing());
 }
 
-// Every kept frame would cost a full canvas: a small file with thousands of
-// frames would take gigabytes.
-TEST_F(GifFiles, FramesAreDecodedAsTheyComeNotKept)
+// A small looping picture keeps its decoded frames; one whose frames would
+// take more than a few megabytes (each a full canvas) decodes them as they come.
+TEST_F(GifFiles, KeepsTheFramesOnlyOfASmallPicture)
 {
-    TRxGIFAnimator control;
-    ASSERT_TRUE(control.LoadFromFile(write(QStringLiteral("blink.gif"), Blinking(3))));
-    const auto* movie = control.findChild<QMovie*>();
-    ASSERT_NE(movie, nullptr);
-    EXPECT_EQ(movie->cacheMode(), QMovie::CacheNone);
+    const std::string huge = MakeAnimatedGif(1024, 1024, {{0, 0, 1, 1, 0}, {0, 0, 1, 1, 1}});
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QMovie::CacheMode mode;
+    } cases[] = {
+        {"three frames of 6 x 4", Blinking(3), QMovie::CacheAll},
+        {"two canvases of 4 MB", QByteArray(huge.data(), qsizetype(huge.size())), QMovie::CacheNone},
+    };
+    for (const auto& c : cases) {
+        TRxGIFAnimator control;
+        ASSERT_TRUE(control.LoadFromFile(write(QStringLiteral("pic.gif"), c.bytes))) << c.what;
+        const auto* movie = control.findChild<QMovie*>();
+        ASSERT_NE(movie, nullptr) << c.what;
+        EXPECT_EQ(movie->cacheMode(), c.mode) << c.what;
+    }
 }
 
 // The logo is loaded before its window is shown and animates once it is.
@@ -193,7 +204,7 @@ TEST_F(GifFiles, ACopyAnimatesWhenShownLikeTheLogo)
     EXPECT_FALSE(source.Playing());
     ASSERT_TRUE(QTest::qWaitFor([&] { return copy.CurrentFrame() == 1; }, 2000));
     EXPECT_EQ(copy.grab().toImage().pixelColor(1, 1), QColor(Qt::blue));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return copy.CurrentFrame() == 0; }, 2000)) << "loops from the file again";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return copy.CurrentFrame() == 0; }, 2000)) << "loops from its kept frames";
 }
 
 TEST(RxGIFAnimator, ClickFiresOnlyForALeftReleaseInside)

@@ -1,6 +1,7 @@
 #include "controls/RxGIFAnimator.h"
 
 #include "controls/ControlsAccessible.h"
+#include "controls/GifHeader.h"
 #include "platform/Cp1251.h"
 
 #include <QAccessible>
@@ -10,6 +11,25 @@
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
+
+#include <optional>
+#include <string_view>
+
+namespace {
+
+// Bytes the decoded frames of one picture may take when kept.
+constexpr qint64 kFrameCacheBytes = 4 * 1024 * 1024;
+
+// Whether every frame may be kept once decoded. A looping picture decoded anew
+// at each loop would be most of what an idle window does; but each kept frame
+// costs a full canvas, and a small file can hold thousands of frames.
+bool FramesFitCache(const QByteArray& bytes)
+{
+    const std::optional<TGifLayout> layout = ReadGifLayout(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    return layout && qint64(layout->Width) * layout->Height * 4 * layout->Frames <= kFrameCacheBytes;
+}
+
+}  // namespace
 
 TRxGIFAnimator::TRxGIFAnimator(QWidget* parent) : QWidget(parent)
 {
@@ -42,9 +62,7 @@ bool TRxGIFAnimator::LoadFromData(const QByteArray& bytes)
     buffer->setData(FData);
     buffer->open(QIODevice::ReadOnly);
     auto movie = std::make_unique<QMovie>(buffer.get(), QByteArrayLiteral("gif"), this);
-    // Frames are decoded as they come: keeping them all would cost a full
-    // canvas per frame, and a small file can hold thousands of frames.
-    movie->setCacheMode(QMovie::CacheNone);
+    movie->setCacheMode(FramesFitCache(bytes) ? QMovie::CacheAll : QMovie::CacheNone);
     if (!movie->isValid() || !movie->jumpToFrame(0)) {
         FData.clear();
         update();

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 
 TZtTitle::TZtTitle(QWidget* owner) : QFrame(owner)
 {
@@ -311,15 +312,16 @@ const QImage* TZtTitle::lineImage(std::size_t index, const QRect& textRect, int 
         q.drawText(QRect(textRect.left(), lh, textRect.width(), lh), textFlags(), platform::FromCp1251(FTitles[index]));
     }
     // Any ink in the margins above or below: the line spills into its neighbours.
-    const QRgb plain = image.pixel(0, 0);
+    // A margin row without ink is byte for byte a row of plain background.
+    QImage plain(image.width(), 1, image.format());
+    plain.fill(background);
+    const std::size_t rowBytes = (std::size_t(image.width()) * std::size_t(image.depth()) + 7) / 8;
     const int band = image.height() / 3;
     bool spills = false;
     for (int y = 0; y < image.height() && !spills; ++y) {
         if (y == band)
             y = 2 * band;
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width() && !spills; ++x)
-            spills = row[x] != plain;
+        spills = std::memcmp(image.constScanLine(y), plain.constScanLine(0), rowBytes) != 0;
     }
     FSpills[index] = spills ? 1 : 0;
     if (FLineImages.size() >= 2)
