@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 #include "platform/WindowTitle.h"
 #include "support/Zt_tools.h"
+#include "PrivateXServer.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -21,58 +22,13 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
-
-// Starts before the shared main makes the application and stops after it is gone.
-class PrivateXServer {
-public:
-    PrivateXServer()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        FPid = fork();
-        if (FPid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (FPid > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty())
-            return;
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        FRunning = true;
-    }
-    ~PrivateXServer()
-    {
-        if (FPid > 0) {
-            kill(FPid, SIGTERM);
-            waitpid(FPid, nullptr, 0);
-        }
-    }
-    bool Running() const { return FRunning; }
-
-private:
-    pid_t FPid = -1;
-    bool FRunning = false;
-};
 
 const PrivateXServer kServer;
 

@@ -2,6 +2,7 @@
 
 #include "controls/Fonts.h"
 #include "platform/Cp1251.h"
+#include "platform/XScrollSurface.h"
 
 #include <QBackingStore>
 #include <QMetaMethod>
@@ -102,10 +103,67 @@ void TZtTitle::ScrollTick()
     FOffset += FStep;
     if (!isVisible())
         return;  // painted in full when it shows again
-    if (!canMovePixels())
+    if (!canMovePixels()) {
         Invalidate();
-    else if (!textOutOfSight(FOffset - FStep) || !textOutOfSight(FOffset))
-        scroll(0, -FStep, textClip().translated(contentsRect().topLeft()));
+        return;
+    }
+    if (textOutOfSight(FOffset - FStep) && textOutOfSight(FOffset))
+        return;
+    const QRect clip = textClip();
+    switch (placeSurface()) {
+    case Surface::None:
+        scroll(0, -FStep, clip.translated(contentsRect().topLeft()));
+        break;
+    case Surface::Fresh:
+        break;  // shows this frame whole already
+    case Surface::Ready: {
+        const QRect rows(clip.left(), clip.bottom() - FStep + 1, clip.width(), FStep);
+        // The rows' picture is kept from tick to tick with its paint engine.
+        if (FRows.size() != rows.size() * devicePixelRatioF())
+            FRows = blankImage(rows.size(), devicePixelRatioF());
+        if (!copyFromLineImages(rows, FRows))
+            renderClient(rows, FRows);
+        FSurface->ScrollUp(qRound(FStep * devicePixelRatioF()), FRows);
+        break;
+    }
+    }
+}
+
+// Makes, moves or drops the X server's surface for the text rectangle as the
+// window now needs: Fresh when it has just been given the whole frame.
+TZtTitle::Surface TZtTitle::placeSurface()
+{
+    QWindow* window = this->window()->windowHandle();
+    const qreal ratio = devicePixelRatioF();
+    const QRect clip = textClip();
+    if (!isVisible() || hooked() || ratio != qRound(ratio) || clip.isEmpty() || !window || window == FNoSurfaceOn) {
+        if (FSurface) {
+            FSurface.reset();
+            update();  // the window's own pixels show again
+        }
+        return Surface::None;
+    }
+    if (!FSurface || !FSurface->On(window)) {
+        FSurface = platform::XScrollSurface::Create(window);
+        if (!FSurface) {
+            FNoSurfaceOn = window;
+            return Surface::None;
+        }
+    }
+    const QPoint at = mapTo(this->window(), contentsRect().topLeft() + clip.topLeft());
+    const QRect device(at * ratio, clip.size() * ratio);
+    if (FSurface->Geometry() == device)
+        return Surface::Ready;
+    FSurface->SetGeometry(device);
+    FSurface->Put(renderClient(clip), QPoint(0, 0));
+    FSurface->Show();
+    return Surface::Fresh;
+}
+
+void TZtTitle::hideEvent(QHideEvent* e)
+{
+    QFrame::hideEvent(e);
+    FSurface.reset();
 }
 
 void TZtTitle::Invalidate()
@@ -164,6 +222,11 @@ void TZtTitle::paintEvent(QPaintEvent* e)
     // The border, when there is one and this paint reaches it.
     if (FBorderStyle == bsSingle && !client.contains(e->region().boundingRect()))
         drawFrame(&p);
+    p.end();
+    // Rows the X server shows itself get the same pixels.
+    const QRect rows = region.boundingRect().translated(-client.topLeft()) & textClip();
+    if (FSurface && !rows.isEmpty() && placeSurface() == Surface::Ready)
+        FSurface->Put(renderClient(rows), (rows.topLeft() - textClip().topLeft()) * devicePixelRatioF());
 }
 
 void TZtTitle::Paint(QPainter& p, const QRegion& region)
@@ -199,26 +262,18 @@ void TZtTitle::Paint(QPainter& p, const QRegion& region)
 
 void TZtTitle::paintText(QPainter& p, const QRegion& region)
 {
-    const int ch = contentsRect().height();
-    const int h = height();
-    const int w = width();
     p.setFont(font());
     const int lh = p.fontMetrics().height();
     FLineHeight = lh;
     const qint64 textHeight = qint64(lh) * qint64(FTitles.size());
-    if (textHeight + h < FOffset)
+    if (textHeight + height() < FOffset)
         FOffset = 0;
 
-    // Lines are drawn from H - offset down, clipped to the text rectangle.
-    const QRect textRect(QPoint(2, h - FOffset), QPoint(w - 3 - 1, ch - 1 - 1));
+    const QRect textRect = textRectAt(FOffset);
     const QRect wanted = region.boundingRect() & textRect;
     if (wanted.isEmpty() || lh <= 0)
         return;
-    // The lines whose top lies in the rectangle or less than a line above it,
-    // and of those only the ones near the rows being painted: a glyph stays
-    // within a line's height of its own line.
-    const int lowest = std::max(-lh + 1, wanted.top() - 2 * lh);
-    const int first = lowest <= textRect.top() ? 0 : (lowest - textRect.top() + lh - 1) / lh;
+    const int first = firstLine(textRect, wanted, lh);
     // A few rows coming in at the bottom: copied from the lines' images.
     if (wanted.height() <= lh && !hooked() && paintFromLineImages(p, textRect, wanted, first, lh))
         return;
@@ -243,11 +298,42 @@ int TZtTitle::textFlags() const
     return Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs | align;
 }
 
+// The lines are drawn from H - offset down, clipped to the text rectangle.
+QRect TZtTitle::textRectAt(int offset) const
+{
+    return QRect(QPoint(2, height() - offset), QPoint(width() - 3 - 1, contentsRect().height() - 1 - 1));
+}
+
+// The lines whose top lies in the rectangle or less than a line above it,
+// and of those only the ones near the rows `wanted`: a glyph stays within a
+// line's height of its own line.
+int TZtTitle::firstLine(const QRect& textRect, const QRect& wanted, int lh)
+{
+    const int lowest = std::max(-lh + 1, wanted.top() - 2 * lh);
+    return lowest <= textRect.top() ? 0 : (lowest - textRect.top() + lh - 1) / lh;
+}
+
 // Paints the rows `wanted` from images of the lines, when every line that
 // could reach them is known not to spill; false (nothing painted) otherwise.
 bool TZtTitle::paintFromLineImages(QPainter& p, const QRect& textRect, const QRect& wanted, int first, int lh)
 {
-    const qreal ratio = p.device()->devicePixelRatioF();
+    std::vector<std::pair<int, QImage>> copies;
+    if (!lineCopies(p.device()->devicePixelRatioF(), textRect, wanted, first, lh, copies))
+        return false;
+    for (const auto& [top, image] : copies) {
+        p.save();
+        p.setClipRect(QRect(textRect.left(), top, textRect.width(), lh) & wanted, Qt::IntersectClip);
+        p.drawImage(QPoint(0, top - lh), image);
+        p.restore();
+    }
+    return true;
+}
+
+// The images of the lines that reach the rows `wanted`, each with its line's
+// top (shared, not copied); false when a line that could reach them spills.
+bool TZtTitle::lineCopies(qreal ratio, const QRect& textRect, const QRect& wanted, int first, int lh,
+                          std::vector<std::pair<int, QImage>>& copies)
+{
     const LineLook look{lh, ratio, contentsRect().width(), QRect(textRect.left(), 0, textRect.width(), 1),
                         font(), FColor, FFontColor, FAlignment};
     if (!(look == FLineLook)) {
@@ -256,7 +342,6 @@ bool TZtTitle::paintFromLineImages(QPainter& p, const QRect& textRect, const QRe
         FSpills.clear();
     }
     FSpills.resize(FTitles.size(), -1);
-    std::vector<std::pair<int, QImage>> copies;  // line top, image (shared, not copied)
     for (std::size_t i = std::size_t(first); i < FTitles.size(); ++i) {
         const int top = textRect.top() + int(i) * lh;
         if (top > textRect.bottom() || top > wanted.bottom() + lh)
@@ -270,11 +355,35 @@ bool TZtTitle::paintFromLineImages(QPainter& p, const QRect& textRect, const QRe
         if (FSpills[i] != 0)
             return false;
     }
+    return true;
+}
+
+// The rows `rows` of the client area into `out` (of their size, at the
+// window's ratio), byte for byte what paintFromLineImages would paint over
+// the background; false when it would not paint them.
+bool TZtTitle::copyFromLineImages(const QRect& rows, QImage& out)
+{
+    const int lh = FLineHeight;
+    const int ratio = qRound(out.devicePixelRatio());
+    if (lh <= 0 || hooked() || out.depth() != 32 || FOffset < height() - contentsRect().height() + 2)
+        return false;
+    const QRect textRect = textRectAt(FOffset);
+    const QRect wanted = rows & textRect;
+    if (wanted.height() > lh)
+        return false;
+    std::vector<std::pair<int, QImage>> copies;
+    if (!wanted.isEmpty() && !lineCopies(ratio, textRect, wanted, firstLine(textRect, wanted, lh), lh, copies))
+        return false;
+    out.fill(ResolveColor(FColor));
     for (const auto& [top, image] : copies) {
-        p.save();
-        p.setClipRect(QRect(textRect.left(), top, textRect.width(), lh) & wanted, Qt::IntersectClip);
-        p.drawImage(QPoint(0, top - lh), image);
-        p.restore();
+        if (image.format() != out.format())
+            return false;
+        const QRect clip = QRect(textRect.left(), top, textRect.width(), lh) & wanted;
+        const std::size_t bytes = std::size_t(clip.width() * ratio) * 4;
+        for (int y = clip.top() * ratio; y < (clip.bottom() + 1) * ratio; ++y) {
+            std::memcpy(out.scanLine(y - rows.top() * ratio) + (clip.left() - rows.left()) * ratio * 4,
+                        image.constScanLine(y - (top - lh) * ratio) + clip.left() * ratio * 4, bytes);
+        }
     }
     return true;
 }
@@ -285,22 +394,10 @@ const QImage* TZtTitle::lineImage(std::size_t index, const QRect& textRect, int 
         if (line.index == index)
             return &line.image;
     }
-    // The same kind of picture as the window's, so that the text comes out the same.
-    QImage::Format format = QImage::Format_ARGB32_Premultiplied;
-    if (QBackingStore* store = backingStore()) {
-        QPaintDevice* device = store->paintDevice();
-        if (device && device->devType() == QInternal::Image)
-            format = static_cast<QImage*>(device)->format();
-    }
-    const qreal ratio = FLineLook.ratio;
     const QColor background = ResolveColor(FColor);
-    const int width = contentsRect().width();
-    QImage image(QSize(width, 3 * lh) * ratio, format);
+    QImage image = blankImage(QSize(contentsRect().width(), 3 * lh), FLineLook.ratio);
     if (image.isNull())
         return nullptr;
-    image.setDevicePixelRatio(ratio);
-    image.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
-    image.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
     image.fill(background);
     {
         QPainter q(&image);
@@ -328,4 +425,40 @@ const QImage* TZtTitle::lineImage(std::size_t index, const QRect& textRect, int 
         FLineImages.erase(FLineImages.begin());
     FLineImages.push_back({index, std::move(image)});
     return &FLineImages.back().image;
+}
+
+// A picture of `size` (logical pixels) of the same kind as the window's, at
+// that device pixel ratio and the window's resolution, so that text comes out the same.
+QImage TZtTitle::blankImage(const QSize& size, qreal ratio) const
+{
+    QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    if (QBackingStore* store = backingStore()) {
+        QPaintDevice* device = store->paintDevice();
+        if (device && device->devType() == QInternal::Image)
+            format = static_cast<QImage*>(device)->format();
+    }
+    QImage image(size * ratio, format);
+    if (image.isNull())
+        return image;
+    image.setDevicePixelRatio(ratio);
+    image.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+    image.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+    return image;
+}
+
+// The rows `rect` of the client area (client coordinates), as a frame shows them.
+QImage TZtTitle::renderClient(const QRect& rect)
+{
+    QImage image = blankImage(rect.size(), devicePixelRatioF());
+    renderClient(rect, image);
+    return image;
+}
+
+void TZtTitle::renderClient(const QRect& rect, QImage& image)
+{
+    if (image.isNull())
+        return;
+    QPainter p(&image);
+    p.translate(-rect.topLeft());
+    Paint(p, QRegion(rect));
 }

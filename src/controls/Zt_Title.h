@@ -5,9 +5,16 @@
 #include <QFrame>
 #include <QFont>
 #include <QImage>
+#include <QPointer>
+#include <QWindow>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace platform {
+class XScrollSurface;
+}
 
 class QPainter;
 class QRegion;
@@ -23,6 +30,9 @@ class QTimer;
 // the pixels already there (QWidget::scroll) and draws only the rows that
 // come in at the bottom, so the text is laid out once per line and pass rather
 // than every 50 ms; every frame is what drawing the whole text again would give.
+// On X11 the text rectangle is shown by the X server itself, which moves the
+// pixels there (platform::XScrollSurface): a tick then costs no repaint of the
+// window at all, which is most of what the idle screen costs.
 //
 // PaintBefore and PaintAfter are Qt signals; while they run, Canvas() is the
 // painter of the frame, so a handler may draw under or over the text (the
@@ -90,6 +100,7 @@ protected:
     // Composes the client area, in client coordinates, where it meets `region`.
     virtual void Paint(QPainter& canvas, const QRegion& region);
     void paintEvent(QPaintEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     // One line of text drawn alone, a line's height of background above and
@@ -117,8 +128,18 @@ private:
     bool textOutOfSight(int offset) const;
     QRect textClip() const;
     int textFlags() const;
+    QRect textRectAt(int offset) const;
+    static int firstLine(const QRect& textRect, const QRect& wanted, int lh);
     bool paintFromLineImages(QPainter& p, const QRect& textRect, const QRect& wanted, int first, int lh);
+    bool lineCopies(qreal ratio, const QRect& textRect, const QRect& wanted, int first, int lh,
+                    std::vector<std::pair<int, QImage>>& copies);
+    bool copyFromLineImages(const QRect& rows, QImage& out);
     const QImage* lineImage(std::size_t index, const QRect& textRect, int lh);
+    QImage blankImage(const QSize& size, qreal ratio) const;
+    QImage renderClient(const QRect& rect);
+    void renderClient(const QRect& rect, QImage& image);
+    enum class Surface { None, Fresh, Ready };
+    Surface placeSurface();
 
     std::vector<std::string> FTitles;
     QTimer* FTimer = nullptr;
@@ -142,4 +163,9 @@ private:
     LineLook FLineLook;
     std::vector<LineImage> FLineImages;  // the last two lines drawn
     std::vector<signed char> FSpills;    // per line: -1 not known yet, 0 no, 1 yes
+    // The text rectangle as the X server shows it, while shown; and the
+    // window on which the server could not, not to ask again at every tick.
+    std::unique_ptr<platform::XScrollSurface> FSurface;
+    QPointer<QWindow> FNoSurfaceOn;
+    QImage FRows;  // the rows a tick brings in, for the surface
 };

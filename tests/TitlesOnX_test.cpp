@@ -1,0 +1,135 @@
+// The scrolling titles on a real X server, where the server itself shows and
+// moves the text rectangle: what reaches the screen must be, frame by frame,
+// what drawing the whole widget gives. Each run of this executable starts a
+// private Xvfb and runs Qt on it.
+#include "controls/Zt_Title.h"
+#include "platform/Cp1251.h"
+#include "PrivateXServer.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const PrivateXServer kServer;
+
+xcb_connection_t* Connection()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t WindowId(const QWidget& w)
+{
+    return xcb_window_t(w.windowHandle()->winId());
+}
+
+// What the screen shows of `rect` (device pixels) of the window, child windows included.
+QImage Screen(const QWidget& window, const QRect& rect)
+{
+    xcb_connection_t* c = Connection();
+    const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+        xcb_get_image_reply(c,
+                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, WindowId(window), std::int16_t(rect.x()),
+                                          std::int16_t(rect.y()), std::uint16_t(rect.width()),
+                                          std::uint16_t(rect.height()), ~0u),
+                            nullptr),
+        &std::free);
+    if (!reply)
+        return QImage();
+    return QImage(xcb_get_image_data(reply.get()), rect.width(), rect.height(), QImage::Format_RGB32).copy();
+}
+
+int ChildWindows(const QWidget& window)
+{
+    xcb_connection_t* c = Connection();
+    const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> reply(
+        xcb_query_tree_reply(c, xcb_query_tree(c, WindowId(window)), nullptr), &std::free);
+    return reply ? xcb_query_tree_children_length(reply.get()) : -1;
+}
+
+// The widget drawn whole, as the screen should show it.
+QImage Whole(QWidget& widget)
+{
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+class TitlesOnX : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kServer.Running()) << "Xvfb could not be started";
+        ASSERT_NE(Connection(), nullptr);
+        window.resize(220, 150);
+        title = new TZtTitle(&window);
+        title->setGeometry(10, 30, 170, 90);
+        title->SetBorderStyle(bsNone);
+        title->SetInterval(0);  // ticks by hand
+        title->SetStep(2);
+        title->SetTitles({platform::ToCp1251(QStringLiteral("Тарквиль")), "",
+                          platform::ToCp1251(QStringLiteral("игра в слова")), "* * *"});
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    QRect deviceRect() const
+    {
+        const qreal ratio = window.devicePixelRatioF();
+        return QRect(title->pos() * ratio, title->size() * ratio);
+    }
+
+    // Ticks `count` times; false at the first frame the screen shows otherwise.
+    ::testing::AssertionResult ticksShowWhole(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            title->ScrollTick();
+            QCoreApplication::processEvents();
+            const QImage screen = Screen(window, deviceRect());
+            if (screen != Whole(*title))
+                return ::testing::AssertionFailure() << "tick " << i << " at offset " << title->Offset();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    QWidget window;
+    TZtTitle* title = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TitlesOnX, EveryFrameOfTwoPassesIsWhatDrawingItWholeGives)
+{
+    ASSERT_TRUE(ticksShowWhole(3));
+    EXPECT_EQ(ChildWindows(window), 1) << "the server shows the text rectangle";
+    // A pass is the text's height and the widget's; two of them cross a restart.
+    EXPECT_TRUE(ticksShowWhole(2 * (4 * 20 + 90) / 2));
+}
+
+TEST_F(TitlesOnX, ComesBackWholeAfterAHideAndAnotherWindowOnTop)
+{
+    ASSERT_TRUE(ticksShowWhole(40));
+    title->hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ChildWindows(window), 0);
+    title->show();
+    QTest::qWait(50);  // the window repaints the widget's border rows
+    EXPECT_TRUE(ticksShowWhole(5));
+
+    QWidget cover;
+    cover.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    cover.setGeometry(QRect(window.geometry().topLeft(), QSize(120, 120)));
+    cover.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+    cover.hide();
+    QTest::qWait(50);
+    EXPECT_TRUE(ticksShowWhole(5));
+}
