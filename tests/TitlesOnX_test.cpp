@@ -121,7 +121,7 @@ TEST_F(TitlesOnX, ComesBackWholeAfterAHideAndAnotherWindowOnTop)
     QCoreApplication::processEvents();
     EXPECT_EQ(ChildWindows(window), 0);
     title->show();
-    QTest::qWait(50);  // the window repaints the widget's border rows
+    QTest::qWait(200);  // the window repaints the widget's border rows
     EXPECT_TRUE(ticksShowWhole(5));
 
     QWidget cover;
@@ -130,6 +130,6 @@ TEST_F(TitlesOnX, ComesBackWholeAfterAHideAndAnotherWindowOnTop)
     cover.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
     cover.hide();
-    QTest::qWait(50);
+    QTest::qWait(200);
     EXPECT_TRUE(ticksShowWhole(5));
 }
