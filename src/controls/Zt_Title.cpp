@@ -117,13 +117,14 @@ void TZtTitle::ScrollTick()
     case Surface::Fresh:
         break;  // shows this frame whole already
     case Surface::Ready: {
+        const qreal ratio = devicePixelRatioF();
         const QRect rows(clip.left(), clip.bottom() - FStep + 1, clip.width(), FStep);
         // The rows' picture is kept from tick to tick with its paint engine.
-        if (FRows.size() != rows.size() * devicePixelRatioF())
-            FRows = blankImage(rows.size(), devicePixelRatioF());
+        if (FRows.size() != rows.size() * ratio)
+            FRows = blankImage(rows.size(), ratio);
         if (!copyFromLineImages(rows, FRows))
             renderClient(rows, FRows);
-        FSurface->ScrollUp(qRound(FStep * devicePixelRatioF()), FRows);
+        FSurface->ScrollUp(qRound(FStep * ratio), FRows);
         break;
     }
     }
