@@ -133,3 +133,24 @@ TEST_F(TitlesOnX, ComesBackWholeAfterAHideAndAnotherWindowOnTop)
     QTest::qWait(200);
     EXPECT_TRUE(ticksShowWhole(5));
 }
+
+// With its timer running the surface plays frames made ahead, from a thread of
+// its own; stopping takes the widget back to the frame on the screen, and that
+// frame is, each time, what drawing the widget whole gives.
+TEST_F(TitlesOnX, FramesPlayedByTheServerAreTheWidgetsOwn)
+{
+    ASSERT_TRUE(ticksShowWhole(1));
+    int restarts = 0;
+    int last = title->Offset();
+    for (int round = 0; round < 12; ++round) {
+        title->SetInterval(5);
+        QTest::qWait(120);
+        title->SetInterval(0);
+        QCoreApplication::processEvents();
+        restarts += title->Offset() < last ? 1 : 0;
+        last = title->Offset();
+        const QImage screen = Screen(window, deviceRect());  // before the grab repaints it
+        ASSERT_EQ(screen, Whole(*title)) << "round " << round << " at offset " << last;
+    }
+    EXPECT_GE(restarts, 1) << "the text started again from the bottom";
+}

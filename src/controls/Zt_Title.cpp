@@ -30,6 +30,7 @@ TZtTitle::~TZtTitle()
 {
     // Stop ticking before the lines go.
     FTimer->stop();
+    FSurface.reset();
 }
 
 void TZtTitle::SetTitles(const std::vector<std::string>& lines)
@@ -40,6 +41,7 @@ void TZtTitle::SetTitles(const std::vector<std::string>& lines)
 
 void TZtTitle::SetInterval(int value)
 {
+    stopPlaying();
     FInterval = value;
     // A Qt timer with interval 0 would fire continuously; here 0 means stopped.
     if (value > 0)
@@ -125,9 +127,76 @@ void TZtTitle::ScrollTick()
         if (!copyFromLineImages(rows, FRows))
             renderClient(rows, FRows);
         FSurface->ScrollUp(qRound(FStep * ratio), FRows);
+        if (FTimer->isActive())
+            play();
         break;
     }
     }
+}
+
+namespace {
+
+// Frames made ahead while the surface plays, and how few left call for more:
+// the event loop then wakes once per (kAhead - kLow) ticks.
+constexpr std::size_t kAhead = 100;
+constexpr std::size_t kLow = 50;
+
+}  // namespace
+
+// The timer stops: from here on the surface shows the ticks, and the event
+// loop only wakes to make more of them.
+void TZtTitle::play()
+{
+    FTimer->stop();
+    FPlayedFrom = FOffset;
+    FSurface->Play(std::chrono::milliseconds(FInterval), kLow,
+                   [this] { QMetaObject::invokeMethod(this, &TZtTitle::refill, Qt::QueuedConnection); });
+    refill();
+}
+
+void TZtTitle::refill()
+{
+    if (!FSurface || !FSurface->Playing())
+        return;
+    while (FSurface->Queued() < kAhead) {
+        bool whole = false;
+        QImage picture = nextFrame(whole);
+        FSurface->Queue({std::move(picture), whole, FOffset});
+        if (whole)
+            break;  // a whole picture is big; the rest when it has been shown
+    }
+}
+
+// The offset goes back to the frame on the screen, the frames made ahead are
+// dropped and the timer ticks again.
+void TZtTitle::stopPlaying()
+{
+    if (!FSurface || !FSurface->Playing())
+        return;
+    FOffset = FSurface->Stop().value_or(FPlayedFrom);
+    if (FInterval > 0)
+        FTimer->start(FInterval);
+}
+
+// The next tick's change to the surface, as ScrollTick makes it: the rows
+// coming in, the whole picture when the text starts again, or nothing.
+QImage TZtTitle::nextFrame(bool& whole)
+{
+    FOffset += FStep;
+    whole = !canMovePixels();
+    if (whole) {
+        FLineImages.clear();
+        FSpills.clear();
+        return renderClient(textClip());
+    }
+    if (textOutOfSight(FOffset - FStep) && textOutOfSight(FOffset))
+        return QImage();
+    const QRect clip = textClip();
+    const QRect rows(clip.left(), clip.bottom() - FStep + 1, clip.width(), FStep);
+    QImage picture = blankImage(rows.size(), devicePixelRatioF());
+    if (!copyFromLineImages(rows, picture))
+        renderClient(rows, picture);
+    return picture;
 }
 
 // Makes, moves or drops the X server's surface for the text rectangle as the
@@ -139,6 +208,7 @@ TZtTitle::Surface TZtTitle::placeSurface()
     const QRect clip = textClip();
     if (!isVisible() || hooked() || ratio != qRound(ratio) || clip.isEmpty() || !window || window == FNoSurfaceOn) {
         if (FSurface) {
+            stopPlaying();
             FSurface.reset();
             update();  // the window's own pixels show again
         }
@@ -164,11 +234,22 @@ TZtTitle::Surface TZtTitle::placeSurface()
 void TZtTitle::hideEvent(QHideEvent* e)
 {
     QFrame::hideEvent(e);
+    stopPlaying();
     FSurface.reset();
+}
+
+// A hook draws at every frame: the widget paints them all from now on.
+void TZtTitle::connectNotify(const QMetaMethod& signal)
+{
+    QFrame::connectNotify(signal);
+    if (signal == QMetaMethod::fromSignal(&TZtTitle::PaintBefore) ||
+        signal == QMetaMethod::fromSignal(&TZtTitle::PaintAfter))
+        stopPlaying();
 }
 
 void TZtTitle::Invalidate()
 {
+    stopPlaying();
     FLineImages.clear();
     FSpills.clear();
     update(contentsRect());
@@ -211,6 +292,7 @@ bool TZtTitle::canMovePixels() const
 
 void TZtTitle::paintEvent(QPaintEvent* e)
 {
+    stopPlaying();
     QPainter p(this);
     const QRect client = contentsRect();
     const QRegion region = e->region() & client;

@@ -32,7 +32,10 @@ class QTimer;
 // than every 50 ms; every frame is what drawing the whole text again would give.
 // On X11 the text rectangle is shown by the X server itself, which moves the
 // pixels there (platform::XScrollSurface): a tick then costs no repaint of the
-// window at all, which is most of what the idle screen costs.
+// window at all. While the timer runs there, the frames are made seconds
+// ahead and the surface plays them from a thread of its own, so the event loop
+// wakes every few seconds instead of at every tick; anything that repaints the
+// widget first takes the offset back to the frame on the screen.
 //
 // PaintBefore and PaintAfter are Qt signals; while they run, Canvas() is the
 // painter of the frame, so a handler may draw under or over the text (the
@@ -81,7 +84,8 @@ public:
     int Tag() const { return FTag; }
     void SetTag(int value) { FTag = value; }
 
-    // Pixels the text has moved up since it last started from the bottom.
+    // Pixels the text has moved up since it last started from the bottom (while
+    // the X server plays the frames, that of the last frame made ahead).
     int Offset() const { return FOffset; }
     // The timer's handler: move by Step and repaint.
     void ScrollTick();
@@ -101,6 +105,7 @@ protected:
     virtual void Paint(QPainter& canvas, const QRegion& region);
     void paintEvent(QPaintEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void connectNotify(const QMetaMethod& signal) override;
 
 private:
     // One line of text drawn alone, a line's height of background above and
@@ -140,6 +145,10 @@ private:
     void renderClient(const QRect& rect, QImage& image);
     enum class Surface { None, Fresh, Ready };
     Surface placeSurface();
+    void play();
+    void refill();
+    void stopPlaying();
+    QImage nextFrame(bool& whole);
 
     std::vector<std::string> FTitles;
     QTimer* FTimer = nullptr;
@@ -168,4 +177,5 @@ private:
     std::unique_ptr<platform::XScrollSurface> FSurface;
     QPointer<QWindow> FNoSurfaceOn;
     QImage FRows;  // the rows a tick brings in, for the surface
+    int FPlayedFrom = 0;  // the offset on the screen when the surface began to play
 };

@@ -1,5 +1,7 @@
 #include "platform/XScrollSurface.h"
 
+#include "platform/Ticker.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -65,6 +67,7 @@ XScrollSurface::XScrollSurface(xcb_connection_t* c, QWindow* window, std::uint32
 
 XScrollSurface::~XScrollSurface()
 {
+    Stop();
     if (QCoreApplication* app = QCoreApplication::instance())
         app->removeNativeEventFilter(this);
     // Gone with its window, or with the connection: nothing left to free.
@@ -157,6 +160,67 @@ void XScrollSurface::Show()
     FMapped = true;
     copyToWindow(QRect(QPoint(0, 0), FRect.size()));
     xcb_flush(FConnection);
+}
+
+void XScrollSurface::Play(std::chrono::milliseconds interval, std::size_t low, std::function<void()> hungry)
+{
+    Stop();
+    {
+        const std::lock_guard lock(FMutex);
+        FShown.reset();
+        FLow = low;
+        FAsked = false;
+        FHungry = std::move(hungry);
+    }
+    FTicker = std::make_unique<Ticker>(interval, [this, interval] {
+        showNext();
+        return interval;
+    });
+}
+
+void XScrollSurface::Queue(Frame frame)
+{
+    const std::lock_guard lock(FMutex);
+    FFrames.push_back(std::move(frame));
+    FAsked = false;
+}
+
+std::size_t XScrollSurface::Queued() const
+{
+    const std::lock_guard lock(FMutex);
+    return FFrames.size();
+}
+
+std::optional<int> XScrollSurface::Stop()
+{
+    FTicker.reset();
+    const std::lock_guard lock(FMutex);
+    FFrames.clear();
+    return FShown;
+}
+
+// On the ticker's thread: only X requests on pixmap and window that stay as
+// they are while the surface plays.
+void XScrollSurface::showNext()
+{
+    Frame frame;
+    bool ask = false;
+    {
+        const std::lock_guard lock(FMutex);
+        if (!FFrames.empty()) {
+            frame = std::move(FFrames.front());
+            FFrames.pop_front();
+            FShown = frame.tag;
+        }
+        ask = FFrames.size() <= FLow && !FAsked;
+        FAsked = FAsked || ask;
+    }
+    if (frame.whole)
+        Put(frame.picture, QPoint(0, 0));
+    else if (!frame.picture.isNull())
+        ScrollUp(frame.picture.height(), frame.picture);
+    if (ask && FHungry)
+        FHungry();
 }
 
 bool XScrollSurface::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)

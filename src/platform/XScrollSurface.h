@@ -5,13 +5,20 @@
 #include <QRect>
 #include <QWindow>
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 class QImage;
 struct xcb_connection_t;
 
 namespace platform {
+
+class Ticker;
 
 // A rectangle of a top-level window whose picture the X server keeps: a child
 // window shown from a pixmap of the same size. Moving the picture up is two
@@ -20,6 +27,10 @@ namespace platform {
 // Parts exposed again (another window passed over) are restored from the
 // pixmap. The child window takes no input: pointer events go to the window
 // under it. X11 only.
+//
+// The surface can also play a queue of frames by itself, one at each interval,
+// from a thread of its own (Play): a steady scroll then wakes only that thread.
+// While it plays, only Queue, Queued and Stop may be called.
 class XScrollSurface : public QAbstractNativeEventFilter {
 public:
     // Nothing unless `window` has a native X11 window of depth 24 whose pixels
@@ -41,6 +52,25 @@ public:
     void ScrollUp(int rows, const QImage& bottom);
     void Show();
 
+    // A step of the picture: the rows that come in at the bottom (as many as
+    // the picture is high), or with `whole` the whole picture anew; a null
+    // picture leaves it as it is. `tag` is the caller's, given back by Stop.
+    struct Frame {
+        QImage picture;
+        bool whole = false;
+        int tag = 0;
+    };
+    // Shows the queued frames, the first `interval` from now. `hungry` is
+    // called from the surface's thread when `low` frames or fewer are left
+    // (once, until more are queued); it must not touch widgets.
+    void Play(std::chrono::milliseconds interval, std::size_t low, std::function<void()> hungry);
+    void Queue(Frame frame);
+    std::size_t Queued() const;
+    bool Playing() const { return FTicker != nullptr; }
+    // Stops playing and drops the frames not shown; the tag of the last one
+    // shown, if any was since Play.
+    std::optional<int> Stop();
+
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
@@ -48,6 +78,7 @@ private:
     void putImage(const QImage& picture, const QPoint& at);
     void copyToWindow(const QRect& rect);
     void freePixmap();
+    void showNext();
 
     xcb_connection_t* FConnection;
     QPointer<QWindow> FWindow;
@@ -57,6 +88,15 @@ private:
     std::uint32_t FGc = 0;
     QRect FRect;
     bool FMapped = false;
+
+    // Playing: the ticker's thread takes frames from the front.
+    mutable std::mutex FMutex;
+    std::deque<Frame> FFrames;
+    std::optional<int> FShown;
+    std::size_t FLow = 0;
+    bool FAsked = false;
+    std::function<void()> FHungry;
+    std::unique_ptr<Ticker> FTicker;
 };
 
 }  // namespace platform
