@@ -149,7 +149,8 @@ void TZtTitle::play()
 {
     FTimer->stop();
     FPlayedFrom = FOffset;
-    FSurface->Play(std::chrono::milliseconds(FInterval), kLow,
+    const std::chrono::milliseconds interval(FInterval);
+    FSurface->Play(interval, interval, kLow,
                    [this] { QMetaObject::invokeMethod(this, &TZtTitle::refill, Qt::QueuedConnection); });
     refill();
 }
@@ -161,7 +162,7 @@ void TZtTitle::refill()
     while (FSurface->Queued() < kAhead) {
         bool whole = false;
         QImage picture = nextFrame(whole);
-        FSurface->Queue({std::move(picture), whole, FOffset});
+        FSurface->Queue({std::move(picture), whole, FOffset, {}});
         if (whole)
             break;  // a whole picture is big; the rest when it has been shown
     }

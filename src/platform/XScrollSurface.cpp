@@ -162,7 +162,8 @@ void XScrollSurface::Show()
     xcb_flush(FConnection);
 }
 
-void XScrollSurface::Play(std::chrono::milliseconds interval, std::size_t low, std::function<void()> hungry)
+void XScrollSurface::Play(std::chrono::milliseconds first, std::chrono::milliseconds interval, std::size_t low,
+                          std::function<void()> hungry)
 {
     Stop();
     {
@@ -172,10 +173,7 @@ void XScrollSurface::Play(std::chrono::milliseconds interval, std::size_t low, s
         FAsked = false;
         FHungry = std::move(hungry);
     }
-    FTicker = std::make_unique<Ticker>(interval, [this, interval] {
-        showNext();
-        return interval;
-    });
+    FTicker = std::make_unique<Ticker>(first, [this, interval] { return showNext(interval); });
 }
 
 void XScrollSurface::Queue(Frame frame)
@@ -191,6 +189,12 @@ std::size_t XScrollSurface::Queued() const
     return FFrames.size();
 }
 
+std::optional<int> XScrollSurface::Shown() const
+{
+    const std::lock_guard lock(FMutex);
+    return FShown;
+}
+
 std::optional<int> XScrollSurface::Stop()
 {
     FTicker.reset();
@@ -201,7 +205,7 @@ std::optional<int> XScrollSurface::Stop()
 
 // On the ticker's thread: only X requests on pixmap and window that stay as
 // they are while the surface plays.
-void XScrollSurface::showNext()
+std::chrono::milliseconds XScrollSurface::showNext(std::chrono::milliseconds interval)
 {
     Frame frame;
     bool ask = false;
@@ -221,6 +225,7 @@ void XScrollSurface::showNext()
         ScrollUp(frame.picture.height(), frame.picture);
     if (ask && FHungry)
         FHungry();
+    return frame.hold.count() > 0 ? frame.hold : interval;
 }
 
 bool XScrollSurface::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)

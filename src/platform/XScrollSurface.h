@@ -54,21 +54,25 @@ public:
 
     // A step of the picture: the rows that come in at the bottom (as many as
     // the picture is high), or with `whole` the whole picture anew; a null
-    // picture leaves it as it is. `tag` is the caller's, given back by Stop.
+    // picture leaves it as it is. `tag` is the caller's, given back by Shown
+    // and Stop. The next frame follows after `hold`, or the interval when 0.
     struct Frame {
         QImage picture;
         bool whole = false;
         int tag = 0;
+        std::chrono::milliseconds hold{0};
     };
-    // Shows the queued frames, the first `interval` from now. `hungry` is
+    // Shows the queued frames, the first `first` from now. `hungry` is
     // called from the surface's thread when `low` frames or fewer are left
     // (once, until more are queued); it must not touch widgets.
-    void Play(std::chrono::milliseconds interval, std::size_t low, std::function<void()> hungry);
+    void Play(std::chrono::milliseconds first, std::chrono::milliseconds interval, std::size_t low,
+              std::function<void()> hungry);
     void Queue(Frame frame);
     std::size_t Queued() const;
     bool Playing() const { return FTicker != nullptr; }
-    // Stops playing and drops the frames not shown; the tag of the last one
-    // shown, if any was since Play.
+    // The tag of the last frame shown since Play, if any.
+    std::optional<int> Shown() const;
+    // Stops playing and drops the frames not shown; what Shown said last.
     std::optional<int> Stop();
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -78,7 +82,7 @@ private:
     void putImage(const QImage& picture, const QPoint& at);
     void copyToWindow(const QRect& rect);
     void freePixmap();
-    void showNext();
+    std::chrono::milliseconds showNext(std::chrono::milliseconds interval);
 
     xcb_connection_t* FConnection;
     QPointer<QWindow> FWindow;

@@ -81,7 +81,9 @@ std::string MakeAnimatedGif(int screenWidth, int screenHeight, const std::vector
     gif += std::string("\xFF\x00\x00\x00\x00\xFF", 6);  // red and blue
     gif += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);  // loop for ever
     for (const TGifFrame& frame : frames) {
-        gif += std::string("\x21\xF9\x04\x00\x02\x00\x00\x00", 8);  // 20 ms
+        gif += std::string("\x21\xF9\x04\x00", 4);
+        PutWord(gif, frame.Hundredths);
+        gif += std::string("\x00\x00", 2);
         gif += char(0x2C);
         PutWord(gif, frame.Left);
         PutWord(gif, frame.Top);

@@ -14,10 +14,11 @@ struct TGifFrame {
     int Width = 1;
     int Height = 1;
     int Colour = 0;
+    int Hundredths = 2;  // how long it shows
 };
 
 // A looping GIF89a with a logical screen of its own and the frames given, each
-// shown for 20 ms. A frame of more than 65536 pixels holds only a clear and an
+// shown for its time (20 ms unless told). A frame of more than 65536 pixels holds only a clear and an
 // end code: a decoder still sets up its whole canvas, which is what the
 // "canvas bomb" pictures need.
 std::string MakeAnimatedGif(int screenWidth, int screenHeight, const std::vector<TGifFrame>& frames);

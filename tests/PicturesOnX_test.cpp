@@ -1,10 +1,12 @@
-// The scrolling titles on a real X server, where the server itself shows and
-// moves the text rectangle: what reaches the screen must be, frame by frame,
+// The scrolling titles and a looping picture on a real X server, where the
+// server itself shows them: what reaches the screen must be, frame by frame,
 // what drawing the whole widget gives. Each run of this executable starts a
 // private Xvfb and runs Qt on it.
+#include "controls/RxGIFAnimator.h"
 #include "controls/Zt_Title.h"
 #include "platform/Cp1251.h"
 #include "PrivateXServer.h"
+#include "TinyGif.h"
 
 #include <QApplication>
 #include <QTest>
@@ -17,6 +19,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -153,4 +156,49 @@ TEST_F(TitlesOnX, FramesPlayedByTheServerAreTheWidgetsOwn)
         ASSERT_EQ(screen, Whole(*title)) << "round " << round << " at offset " << last;
     }
     EXPECT_GE(restarts, 1) << "the text started again from the bottom";
+}
+
+// A looping picture is turned over by the server; stopped, the widget holds
+// the frame the screen showed.
+TEST(LogoOnX, TheServerTurnsTheFramesAndTheWidgetKeepsTheLastShown)
+{
+    ASSERT_TRUE(kServer.Running());
+    QWidget window;
+    window.resize(60, 40);
+    auto* logo = new TRxGIFAnimator(&window);
+    logo->setGeometry(10, 10, 12, 8);
+    logo->SetAnimate(true);
+    // Red, blue, red: each shown long enough that a look at the screen and a
+    // stop rarely fall on either side of a turn.
+    const std::string gif = MakeAnimatedGif(12, 8, {{0, 0, 12, 8, 0, 25}, {0, 0, 12, 8, 1, 25}, {0, 0, 12, 8, 0, 25}});
+    ASSERT_TRUE(logo->LoadFromData(QByteArray(gif.data(), qsizetype(gif.size()))));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ChildWindows(window) == 1; }, 2000)) << "the server shows the picture";
+
+    const qreal ratio = window.devicePixelRatioF();
+    const QRect rect(logo->pos() * ratio, logo->size() * ratio);
+    std::set<QRgb> colours;
+    int checked = 0;
+    for (int attempt = 0; attempt < 20 && checked < 4; ++attempt) {
+        QTest::qWait(300);  // a turn since it last started
+        EXPECT_TRUE(logo->Playing());
+        const int frame = logo->CurrentFrame();
+        const QImage screen = Screen(window, rect);
+        colours.insert(screen.pixel(0, 0));
+        logo->SetAnimate(false);
+        if (logo->CurrentFrame() != frame) {
+            logo->SetAnimate(true);
+            continue;  // a turn came in between
+        }
+        EXPECT_EQ(ChildWindows(window), 0);
+        QTest::qWait(50);  // the widget paints its frame again
+        EXPECT_EQ(Screen(window, rect), screen) << "frame " << frame;
+        EXPECT_EQ(Whole(*logo), screen);
+        ++checked;
+        logo->SetAnimate(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ChildWindows(window) == 1; }, 2000));
+    }
+    EXPECT_EQ(checked, 4);
+    EXPECT_EQ(colours.size(), 2u) << "both colours were on the screen";
 }
