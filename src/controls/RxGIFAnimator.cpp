@@ -201,6 +201,7 @@ bool TRxGIFAnimator::playOnSurface()
         }
     }
     if (FPages.empty() && !makeFlipbook()) {
+        FFitsCache = false;  // the movie times this picture, not asked again
         FSurface.reset();
         return false;
     }
@@ -208,7 +209,7 @@ bool TRxGIFAnimator::playOnSurface()
     if (FMovie->state() == QMovie::Running)
         FMovie->setPaused(true);
     FPlayedFrom = std::max(0, FMovie->currentFrameNumber()) % int(FPages.size());
-    FNextPage = FPlayedFrom + 1;
+    FNextPage = (FPlayedFrom + 1) % int(FPages.size());
     const Page& page = FPages[std::size_t(FPlayedFrom)];
     FSurface->Put(page.picture, QPoint(0, 0));
     FSurface->Show();
@@ -223,9 +224,9 @@ void TRxGIFAnimator::feedSurface()
     if (!FSurface || !FSurface->Playing())
         return;
     while (FSurface->Queued() < kPagesAhead) {
-        const int index = FNextPage++ % int(FPages.size());
-        const Page& page = FPages[std::size_t(index)];
-        FSurface->Queue({page.picture, true, index, page.hold});
+        const Page& page = FPages[std::size_t(FNextPage)];
+        FSurface->Queue({page.picture, true, FNextPage, page.hold});
+        FNextPage = (FNextPage + 1) % int(FPages.size());
     }
 }
 

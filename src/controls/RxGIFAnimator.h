@@ -96,7 +96,7 @@ private:
         std::chrono::milliseconds hold;
     };
     std::vector<Page> FPages;
-    bool FFitsCache = false;
+    bool FFitsCache = false;  // every frame may be kept: the X server may show them
     std::unique_ptr<platform::XScrollSurface> FSurface;
     QPointer<QWindow> FNoSurfaceOn;
     int FPlayedFrom = 0;  // the frame on the screen when the surface began to play
