@@ -28,9 +28,11 @@ class Ticker;
 // pixmap. The child window takes no input: pointer events go to the window
 // under it. X11 only.
 //
-// The surface can also play a queue of frames by itself, one at each interval,
-// from a thread of its own (Play): a steady scroll then wakes only that thread.
-// While it plays, only Queue, Queued and Stop may be called.
+// The surface can also play a queue of frames by itself, each after the
+// interval or its own time, from a thread of its own (Play): a steady scroll or
+// a looping picture then wakes only that thread.
+// While it plays, only the queue's calls (Queue, Queued, Shown, Stop) may be
+// made: the picture and its place stay as they are.
 class XScrollSurface : public QAbstractNativeEventFilter {
 public:
     // Nothing unless `window` has a native X11 window of depth 24 whose pixels
