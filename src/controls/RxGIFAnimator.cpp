@@ -2,11 +2,11 @@
 
 #include "controls/ControlsAccessible.h"
 #include "controls/GifHeader.h"
+#include "controls/WindowImage.h"
 #include "platform/Cp1251.h"
 #include "platform/XScrollSurface.h"
 
 #include <QAccessible>
-#include <QBackingStore>
 #include <QBuffer>
 #include <QFile>
 #include <QMetaMethod>
@@ -74,8 +74,6 @@ bool TRxGIFAnimator::LoadFromData(const QByteArray& bytes)
     buffer->setData(FData);
     buffer->open(QIODevice::ReadOnly);
     auto movie = std::make_unique<QMovie>(buffer.get(), QByteArrayLiteral("gif"), this);
-    stopSurface();
-    FPages.clear();
     FFitsCache = FramesFitCache(bytes);
     movie->setCacheMode(FFitsCache ? QMovie::CacheAll : QMovie::CacheNone);
     if (!movie->isValid() || !movie->jumpToFrame(0)) {
@@ -213,7 +211,7 @@ bool TRxGIFAnimator::playOnSurface()
     const Page& page = FPages[std::size_t(FPlayedFrom)];
     FSurface->Put(page.picture, QPoint(0, 0));
     FSurface->Show();
-    FSurface->Play(page.hold, page.hold, kPagesLow,
+    FSurface->Play(page.hold, kPagesLow,
                    [this] { QMetaObject::invokeMethod(this, &TRxGIFAnimator::feedSurface, Qt::QueuedConnection); });
     feedSurface();
     return true;
@@ -246,19 +244,14 @@ void TRxGIFAnimator::stopSurface()
 bool TRxGIFAnimator::makeFlipbook()
 {
     const int current = FMovie->currentFrameNumber();
-    QImage::Format format = QImage::Format_RGB32;
-    if (QBackingStore* store = backingStore()) {
-        QPaintDevice* device = store->paintDevice();
-        if (device && device->devType() == QInternal::Image)
-            format = static_cast<QImage*>(device)->format();
-    }
     const qreal ratio = devicePixelRatioF();
     std::vector<Page> pages;
     for (int i = 0; i < FMovie->frameCount(); ++i) {
         if (!FMovie->jumpToFrame(i) || FMovie->nextFrameDelay() < kShortestHold)
             break;
-        QImage picture(size() * ratio, format);
-        picture.setDevicePixelRatio(ratio);
+        QImage picture = controls::BlankWindowImage(*this, size(), ratio);
+        if (picture.isNull())
+            break;
         {
             QPainter painter(&picture);
             painter.fillRect(rect(), palette().color(backgroundRole()));
@@ -291,20 +284,15 @@ void TRxGIFAnimator::hideEvent(QHideEvent* event)
 void TRxGIFAnimator::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    if (FSurface) {
-        stopSurface();
-        applyAnimation();
-    }
+    replaySurface();
 }
 
+// The frames were drawn at the old size.
 void TRxGIFAnimator::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     FPages.clear();
-    if (FSurface) {
-        stopSurface();
-        applyAnimation();
-    }
+    replaySurface();
 }
 
 // The frames were drawn over the old background colour.
@@ -314,10 +302,16 @@ void TRxGIFAnimator::changeEvent(QEvent* event)
     if (event->type() != QEvent::PaletteChange)
         return;
     FPages.clear();
-    if (FSurface) {
-        stopSurface();
-        applyAnimation();
-    }
+    replaySurface();
+}
+
+// A surface in play starts again from the frame on the screen, as things now are.
+void TRxGIFAnimator::replaySurface()
+{
+    if (!FSurface)
+        return;
+    stopSurface();
+    applyAnimation();
 }
 
 void TRxGIFAnimator::SetHint(const std::string& hint)

@@ -78,6 +78,7 @@ private:
     bool playOnSurface();
     void feedSurface();
     void stopSurface();
+    void replaySurface();
     bool makeFlipbook();
 
     QByteArray FData;

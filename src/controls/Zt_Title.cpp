@@ -1,10 +1,10 @@
 #include "controls/Zt_Title.h"
 
 #include "controls/Fonts.h"
+#include "controls/WindowImage.h"
 #include "platform/Cp1251.h"
 #include "platform/XScrollSurface.h"
 
-#include <QBackingStore>
 #include <QMetaMethod>
 #include <QPaintEvent>
 #include <QPainter>
@@ -111,27 +111,33 @@ void TZtTitle::ScrollTick()
     }
     if (textOutOfSight(FOffset - FStep) && textOutOfSight(FOffset))
         return;
-    const QRect clip = textClip();
     switch (placeSurface()) {
     case Surface::None:
-        scroll(0, -FStep, clip.translated(contentsRect().topLeft()));
+        scroll(0, -FStep, textClip().translated(contentsRect().topLeft()));
         break;
     case Surface::Fresh:
         break;  // shows this frame whole already
-    case Surface::Ready: {
-        const qreal ratio = devicePixelRatioF();
-        const QRect rows(clip.left(), clip.bottom() - FStep + 1, clip.width(), FStep);
+    case Surface::Ready:
         // The rows' picture is kept from tick to tick with its paint engine.
-        if (FRows.size() != rows.size() * ratio)
-            FRows = blankImage(rows.size(), ratio);
-        if (!copyFromLineImages(rows, FRows))
-            renderClient(rows, FRows);
-        FSurface->ScrollUp(qRound(FStep * ratio), FRows);
+        drawIncomingRows(FRows);
+        FSurface->ScrollUp(qRound(FStep * devicePixelRatioF()), FRows);
         if (FTimer->isActive())
             play();
         break;
     }
-    }
+}
+
+// The rows a tick brings in at the bottom of the text rectangle, at the
+// window's ratio, into `picture` (made anew when its size does not fit).
+void TZtTitle::drawIncomingRows(QImage& picture)
+{
+    const QRect clip = textClip();
+    const QRect rows(clip.left(), clip.bottom() - FStep + 1, clip.width(), FStep);
+    const qreal ratio = devicePixelRatioF();
+    if (picture.size() != rows.size() * ratio)
+        picture = controls::BlankWindowImage(*this, rows.size(), ratio);
+    if (!copyFromLineImages(rows, picture))
+        renderClient(rows, picture);
 }
 
 namespace {
@@ -149,8 +155,7 @@ void TZtTitle::play()
 {
     FTimer->stop();
     FPlayedFrom = FOffset;
-    const std::chrono::milliseconds interval(FInterval);
-    FSurface->Play(interval, interval, kLow,
+    FSurface->Play(std::chrono::milliseconds(FInterval), kLow,
                    [this] { QMetaObject::invokeMethod(this, &TZtTitle::refill, Qt::QueuedConnection); });
     refill();
 }
@@ -192,11 +197,8 @@ QImage TZtTitle::nextFrame(bool& whole)
     }
     if (textOutOfSight(FOffset - FStep) && textOutOfSight(FOffset))
         return QImage();
-    const QRect clip = textClip();
-    const QRect rows(clip.left(), clip.bottom() - FStep + 1, clip.width(), FStep);
-    QImage picture = blankImage(rows.size(), devicePixelRatioF());
-    if (!copyFromLineImages(rows, picture))
-        renderClient(rows, picture);
+    QImage picture;
+    drawIncomingRows(picture);
     return picture;
 }
 
@@ -479,7 +481,7 @@ const QImage* TZtTitle::lineImage(std::size_t index, const QRect& textRect, int 
             return &line.image;
     }
     const QColor background = ResolveColor(FColor);
-    QImage image = blankImage(QSize(contentsRect().width(), 3 * lh), FLineLook.ratio);
+    QImage image = controls::BlankWindowImage(*this, QSize(contentsRect().width(), 3 * lh), FLineLook.ratio);
     if (image.isNull())
         return nullptr;
     image.fill(background);
@@ -511,29 +513,10 @@ const QImage* TZtTitle::lineImage(std::size_t index, const QRect& textRect, int 
     return &FLineImages.back().image;
 }
 
-// A picture of `size` (logical pixels) of the same kind as the window's, at
-// that device pixel ratio and the window's resolution, so that text comes out the same.
-QImage TZtTitle::blankImage(const QSize& size, qreal ratio) const
-{
-    QImage::Format format = QImage::Format_ARGB32_Premultiplied;
-    if (QBackingStore* store = backingStore()) {
-        QPaintDevice* device = store->paintDevice();
-        if (device && device->devType() == QInternal::Image)
-            format = static_cast<QImage*>(device)->format();
-    }
-    QImage image(size * ratio, format);
-    if (image.isNull())
-        return image;
-    image.setDevicePixelRatio(ratio);
-    image.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
-    image.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
-    return image;
-}
-
 // The rows `rect` of the client area (client coordinates), as a frame shows them.
 QImage TZtTitle::renderClient(const QRect& rect)
 {
-    QImage image = blankImage(rect.size(), devicePixelRatioF());
+    QImage image = controls::BlankWindowImage(*this, rect.size(), devicePixelRatioF());
     renderClient(rect, image);
     return image;
 }

@@ -140,7 +140,6 @@ private:
                     std::vector<std::pair<int, QImage>>& copies);
     bool copyFromLineImages(const QRect& rows, QImage& out);
     const QImage* lineImage(std::size_t index, const QRect& textRect, int lh);
-    QImage blankImage(const QSize& size, qreal ratio) const;
     QImage renderClient(const QRect& rect);
     void renderClient(const QRect& rect, QImage& image);
     enum class Surface { None, Fresh, Ready };
@@ -149,6 +148,7 @@ private:
     void refill();
     void stopPlaying();
     QImage nextFrame(bool& whole);
+    void drawIncomingRows(QImage& picture);
 
     std::vector<std::string> FTitles;
     QTimer* FTimer = nullptr;

@@ -162,8 +162,7 @@ void XScrollSurface::Show()
     xcb_flush(FConnection);
 }
 
-void XScrollSurface::Play(std::chrono::milliseconds first, std::chrono::milliseconds interval, std::size_t low,
-                          std::function<void()> hungry)
+void XScrollSurface::Play(std::chrono::milliseconds interval, std::size_t low, std::function<void()> hungry)
 {
     Stop();
     {
@@ -173,7 +172,7 @@ void XScrollSurface::Play(std::chrono::milliseconds first, std::chrono::millisec
         FAsked = false;
         FHungry = std::move(hungry);
     }
-    FTicker = std::make_unique<Ticker>(first, [this, interval] { return showNext(interval); });
+    FTicker = std::make_unique<Ticker>(interval, [this, interval] { return showNext(interval); });
 }
 
 void XScrollSurface::Queue(Frame frame)

@@ -64,11 +64,10 @@ public:
         int tag = 0;
         std::chrono::milliseconds hold{0};
     };
-    // Shows the queued frames, the first `first` from now. `hungry` is
+    // Shows the queued frames, the first `interval` from now. `hungry` is
     // called from the surface's thread when `low` frames or fewer are left
     // (once, until more are queued); it must not touch widgets.
-    void Play(std::chrono::milliseconds first, std::chrono::milliseconds interval, std::size_t low,
-              std::function<void()> hungry);
+    void Play(std::chrono::milliseconds interval, std::size_t low, std::function<void()> hungry);
     void Queue(Frame frame);
     std::size_t Queued() const;
     bool Playing() const { return FTicker != nullptr; }
