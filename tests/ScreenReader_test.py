@@ -11,7 +11,9 @@ mid-game), then the rest of the word, the name prompt and the best players.
 It checks what the listener is told without asking: the masked word's text
 change with the whole new mask, the status line's texts, the missed letter's
 button reading as played, the win as an alert carrying its text; nothing told
-twice and nothing while no one listens.
+twice and nothing while no one listens. And what it can ask: no name in the
+window's tree, menus included, has blanks at its ends; the picture says the
+misses; the best-players window is named by its title.
 
 Usage: ScreenReader_test.py BRINMOR [--verbose]   (needs Xvfb, dbus-run-session,
 at-spi2-core, python3-pyatspi and xdotool; tools/deps.sh test installs them)
@@ -241,6 +243,8 @@ def play(pyatspi, listener, proc, word, verbose):
 
     press("F2")
     wait_heard("object:text-changed:insert", word_id, masked(""), "masked word at the game's start")
+    untrimmed = []
+    find(app, lambda n: n.name != n.name.strip() and untrimmed.append(f"{n.getRoleName()} {n.name!r}"))
 
     found, missed = word[1], next(c for c in RUSSIAN if c not in word)
     tried = {found}
@@ -294,6 +298,8 @@ def play(pyatspi, listener, proc, word, verbose):
         problems.append("the picture does not say the misses: " + repr(picture and picture.description))
     if best_name != best_title or best_name != best_name.strip():
         problems.append(f"best-players window named {best_name!r}")
+    if untrimmed:
+        problems.append(f"names with blanks at their ends: {untrimmed}")
     if told_meanwhile:
         problems.append(f"told while no one listened: {told_meanwhile}")
     inserts = [(source, text) for kind, source, text in listener.heard if kind == "object:text-changed:insert"]
