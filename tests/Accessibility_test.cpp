@@ -1,7 +1,10 @@
 // What a screen reader learns through Qt's accessibility interface: the custom
-// controls on their own, then a game followed from the window's tree.
+// controls on their own, then a game followed from the window's tree, and what
+// the reader is told without asking (the events it would speak).
+#include "bestplayers/master.h"
 #include "controls/GradBtn.h"
 #include "controls/RxGIFAnimator.h"
+#include "controls/SpokenText.h"
 #include "controls/Zt_Title.h"
 #include "platform/Cp1251.h"
 #include "support/Zt_Regis.h"
@@ -9,15 +12,25 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTextEdit>
+// Qt tells the update handler nothing while no reader is there, and only the
+// platform's accessibility can say one is (as Qt's own tests do it).
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -32,6 +45,118 @@ QString Name(QObject* o)
     return Iface(o)->text(QAccessible::Name);
 }
 
+QString Description(QObject* o)
+{
+    return Iface(o)->text(QAccessible::Description);
+}
+
+// The whole text a reader can read from an object.
+QString Content(QObject* o)
+{
+    QAccessibleTextInterface* text = Iface(o)->textInterface();
+    return text ? text->text(0, text->characterCount()) : QStringLiteral("<no text>");
+}
+
+// What a reader is told without asking while an instance lives: every update
+// the controls send, as "<kind> <object>: <text>", with the text removed and
+// put in for text changes and the message of an alert. Kinds: name,
+// description, text, alert. Other updates are left out.
+class Heard {
+public:
+    Heard()
+    {
+        FPrevious = QAccessible::installUpdateHandler(&Heard::note);
+        current() = this;
+        setActive(true);
+    }
+    ~Heard()
+    {
+        setActive(false);
+        current() = nullptr;
+        QAccessible::installUpdateHandler(FPrevious);
+    }
+    Heard(const Heard&) = delete;
+    Heard& operator=(const Heard&) = delete;
+
+    QStringList all;
+    // Where an alert appears, the role of what sends it.
+    std::vector<QAccessible::Role> alertRoles;
+
+    // The entries that begin with this.
+    QStringList about(const QString& start) const
+    {
+        QStringList found;
+        for (const QString& entry : all)
+            if (entry.startsWith(start))
+                found << entry;
+        return found;
+    }
+    void clear() { all.clear(); }
+
+private:
+    static void setActive(bool active)
+    {
+        QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        ASSERT_NE(platform, nullptr);
+        platform->setActive(active);
+    }
+
+    static Heard*& current()
+    {
+        static Heard* heard = nullptr;
+        return heard;
+    }
+
+    static QString who(QAccessibleEvent* event)
+    {
+        const QString name = event->object() ? event->object()->objectName() : QString();
+        return name.isEmpty() ? QString::fromLatin1(event->object()->metaObject()->className()) : name;
+    }
+
+    static void note(QAccessibleEvent* event)
+    {
+        Heard* heard = current();
+        if (!heard || !event->object())
+            return;
+        const QString object = who(event);
+        switch (event->type()) {
+        case QAccessible::NameChanged:
+            heard->all << QStringLiteral("name %1: %2").arg(object, event->accessibleInterface()->text(QAccessible::Name));
+            break;
+        case QAccessible::DescriptionChanged:
+            heard->all << QStringLiteral("description %1: %2")
+                              .arg(object, event->accessibleInterface()->text(QAccessible::Description));
+            break;
+        case QAccessible::TextInserted:
+            heard->all << QStringLiteral("text %1: +%2")
+                              .arg(object, static_cast<QAccessibleTextInsertEvent*>(event)->textInserted());
+            break;
+        case QAccessible::TextRemoved:
+            heard->all << QStringLiteral("text %1: -%2")
+                              .arg(object, static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved());
+            break;
+        case QAccessible::TextUpdated: {
+            auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+            heard->all << QStringLiteral("text %1: -%2 +%3").arg(object, update->textRemoved(), update->textInserted());
+            break;
+        }
+        case QAccessible::Alert:
+            heard->all << QStringLiteral("alert %1: %2").arg(object, event->accessibleInterface()->text(QAccessible::Name));
+            heard->alertRoles.push_back(event->accessibleInterface()->role());
+            break;
+        default:
+            break;
+        }
+    }
+
+    QAccessible::UpdateHandler FPrevious = nullptr;
+};
+
+std::string Join(const QStringList& entries)
+{
+    return entries.join(QStringLiteral(" | ")).toStdString();
+}
+
 void Mouse(QWidget& w, QEvent::Type type, Qt::MouseButtons held)
 {
     QMouseEvent e(type, QPointF(5, 5), w.mapToGlobal(QPointF(5, 5)), Qt::LeftButton, held, Qt::NoModifier);
@@ -39,6 +164,12 @@ void Mouse(QWidget& w, QEvent::Type type, Qt::MouseButtons held)
 }
 
 }  // namespace
+
+// Failures show the text, not its bytes.
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 TEST(Accessibility, GradientButtonIsAButtonNamedByItsCaption)
 {
@@ -109,7 +240,48 @@ TEST(Accessibility, PicturesAndTitles)
     QAccessibleInterface* text = Iface(&titles);
     EXPECT_EQ(text->role(), QAccessible::StaticText);
     EXPECT_EQ(text->text(QAccessible::Name), QStringLiteral("Титры"));
-    EXPECT_EQ(text->text(QAccessible::Description), QStringLiteral("Тарквиль\nигра в слова"));
+    // Long: read on demand, never put in the description.
+    EXPECT_EQ(text->text(QAccessible::Description), QString());
+    EXPECT_EQ(Content(&titles), QStringLiteral("Тарквиль\nигра в слова"));
+}
+
+// The masked word and the status line: each change is told once, whole; the
+// same text again, or the same with other blanks at its ends, tells nothing.
+TEST(Accessibility, ASpokenLabelTellsEachChangeOnceAndWhole)
+{
+    controls::SpokenLabel label;
+    label.setObjectName(QStringLiteral("word"));
+    Heard heard;
+    const struct {
+        const char* text;
+        const char* told;  // "" for nothing
+    } steps[] = {
+        {"***", "text word: +***"},
+        {"*О*", "text word: -*** +*О*"},
+        {"*О*", ""},
+        {"  *О* ", ""},
+        {"  Есть такая буква ! О", "text word: -*О* +Есть такая буква ! О"},
+        {"", "text word: -Есть такая буква ! О"},
+        {"", ""},
+    };
+    for (const auto& step : steps) {
+        heard.clear();
+        label.SetText(QString::fromUtf8(step.text));
+        EXPECT_EQ(label.text(), QString::fromUtf8(step.text)) << "shown as given";
+        EXPECT_EQ(Join(heard.about(QStringLiteral("text"))), step.told) << step.text;
+        EXPECT_LE(heard.about(QStringLiteral("name")).size(), 1) << step.text;
+        EXPECT_EQ(Name(&label), QString::fromUtf8(step.text).trimmed());
+        EXPECT_EQ(Content(&label), QString::fromUtf8(step.text).trimmed());
+    }
+    EXPECT_EQ(Iface(&label)->role(), QAccessible::StaticText);
+}
+
+TEST(Accessibility, TheBestPlayersWindowIsNamedByItsTitle)
+{
+    TBestUser window;
+    window.SetTitle("Классическая игра - 7 букв "_cp);
+    EXPECT_EQ(Name(&window), QStringLiteral("Классическая игра - 7 букв"));
+    EXPECT_EQ(Iface(&window)->role(), QAccessible::Dialog);
 }
 
 // ---- a game from the window's tree -------------------------------------------
@@ -172,14 +344,14 @@ TEST_F(GameTree, AScreenReaderCanFollowAGame)
     QLabel* status = form->statusBar()->findChild<QLabel*>();
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(Iface(status)->role(), QAccessible::StaticText);
-    EXPECT_EQ(Name(status), status->text());
+    EXPECT_EQ(Name(status), status->text().trimmed());
     EXPECT_FALSE(Name(status).isEmpty());
 
     QAccessibleInterface* letterK = withRole(QAccessible::Button).at(11);
     ASSERT_EQ(letterK->text(QAccessible::Name), QStringLiteral("К"));
     letterK->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(word->text(QAccessible::Name), QStringLiteral("К**"));
-    EXPECT_EQ(Name(status), status->text());
+    EXPECT_EQ(Name(status), status->text().trimmed());
 }
 
 TEST_F(GameTree, LetterNamesFollowTheKeyboardIntoEnglish)
@@ -202,7 +374,181 @@ TEST_F(GameTree, IdleScreenNamesItsPicturesAndTitles)
     EXPECT_EQ(Name(control<TRxGIFAnimator>("RxGIF")), QStringLiteral("Тарквиль"));
     EXPECT_EQ(Iface(control<TRxGIFAnimator>("RxGIF"))->role(), QAccessible::Graphic);
     EXPECT_EQ(Name(control<TZtTitle>("ZtTitle1")), QStringLiteral("Титры"));
-    EXPECT_EQ(Iface(control<TZtTitle>("ZtTitle1"))->text(QAccessible::Description), QStringLiteral("Тарквиль"));
+    EXPECT_EQ(Description(control<TZtTitle>("ZtTitle1")), QStringLiteral("Об игре и о том, как играть"));
+    EXPECT_EQ(Content(control<TZtTitle>("ZtTitle1")), QStringLiteral("Тарквиль"));
     EXPECT_EQ(Name(control<QWidget>("Panel2")), QStringLiteral("Клавиатура"));
     EXPECT_EQ(Name(control<QTextEdit>("Memo1")), QStringLiteral("Вопрос"));
+}
+
+// ---- what a reader is told as a game goes -------------------------------------
+
+namespace {
+
+class HeardGame : public GameTree {
+protected:
+    void SetUp() override
+    {
+        GameTree::SetUp();
+        form->statusBar()->findChild<QLabel*>()->setObjectName(QStringLiteral("StatusText"));
+    }
+
+    TGradBtn* keyOf(const char* utf8Letter) const
+    {
+        const std::string caption = platform::ToCp1251(QString::fromUtf8(utf8Letter));
+        for (TGradBtn* key : form->findChildren<TGradBtn*>())
+            if (key->Caption() == caption)
+                return key;
+        ADD_FAILURE() << utf8Letter;
+        return nullptr;
+    }
+
+    void press(const char* utf8Letters)
+    {
+        for (const QChar letter : QString::fromUtf8(utf8Letters))
+            keyOf(QString(letter).toUtf8().constData())->Click();
+    }
+};
+
+}  // namespace
+
+TEST_F(HeardGame, AReaderIsToldEachChangeOnceAndTheWinAsAnAlert)
+{
+    Heard heard;
+    form->N2Click();  // КОТ
+    EXPECT_EQ(Join(heard.about(QStringLiteral("text Label1"))), "text Label1: +***");
+    EXPECT_EQ(Join(heard.about(QStringLiteral("text StatusText"))), "text StatusText: +Не дай себя повесить!");
+
+    heard.clear();
+    press("О");
+    EXPECT_EQ(Join(heard.about(QStringLiteral("text"))),
+              "text StatusText: -Не дай себя повесить! | text Label1: -*** +*О* | "
+              "text StatusText: +Есть такая буква ! О");
+    EXPECT_EQ(Join(heard.about(QStringLiteral("description"))), "description AlphaButton16: есть в слове");
+
+    heard.clear();
+    press("Б");
+    EXPECT_EQ(Join(heard.about(QStringLiteral("description"))),
+              "description AlphaButton2: нет в слове | description Image1: Ошибок: 1 из 12");
+    EXPECT_EQ(Join(heard.about(QStringLiteral("text"))),
+              "text StatusText: -Есть такая буква ! О | text StatusText: +Нет буквы Б в этом слове!");
+    EXPECT_EQ(Description(keyOf("Б")), QStringLiteral("нет в слове"));
+    EXPECT_EQ(Description(keyOf("О")), QStringLiteral("есть в слове"));
+    EXPECT_EQ(Description(keyOf("К")), QString()) << "an untried key says nothing of the word";
+
+    heard.clear();
+    press("Б");
+    EXPECT_TRUE(heard.about(QStringLiteral("description AlphaButton2")).isEmpty()) << "still missed: nothing new";
+    EXPECT_EQ(Join(heard.about(QStringLiteral("text"))), "text StatusText: -Нет буквы Б в этом слове! | "
+                                                         "text StatusText: +Нет буквы Б в этом слове!")
+        << "the status is cleared and shown again, as on the screen";
+
+    heard.clear();
+    press("КТ");
+    EXPECT_EQ(Join(heard.about(QStringLiteral("alert"))), "alert EFD_Msg: Игра окончена, Вы выиграли!");
+    EXPECT_EQ(heard.alertRoles, std::vector<QAccessible::Role>{QAccessible::AlertMessage});
+    EXPECT_EQ(Join(heard.about(QStringLiteral("text EFD_Msg"))), "text EFD_Msg: +Игра окончена, Вы выиграли!")
+        << "the event itself carries the message";
+    EXPECT_EQ(heard.about(QStringLiteral("text Label1: -*О* +КО*")).size(), 1);
+    EXPECT_EQ(heard.about(QStringLiteral("text Label1: -КО* +КОТ")).size(), 1);
+    EXPECT_EQ(std::adjacent_find(heard.all.begin(), heard.all.end()), heard.all.end()) << Join(heard.all);
+
+    // A new game forgets what was tried.
+    heard.clear();
+    form->N2Click();
+    EXPECT_EQ(Join(heard.about(QStringLiteral("description Alpha"))),
+              "description AlphaButton2:  | description AlphaButton12:  | description AlphaButton16:  | "
+              "description AlphaButton20: ");
+    for (TGradBtn* key : form->findChildren<TGradBtn*>())
+        EXPECT_EQ(Description(key), QString()) << key->objectName().toStdString();
+}
+
+// However the game is lost, the message and the word are an alert, once.
+TEST_F(HeardGame, TheLossIsAnAlertThatNamesTheWord)
+{
+    const std::function<void()> losses[] = {
+        [this] { press("БВГДЕЁЖЗИЙЛМ"); },
+        [this] {
+            fakes.dialogs.answers.push_back({true, "пёс"_cp, true});
+            control<TGradBtn>("GradButton1")->Click();
+        },
+    };
+    for (const auto& lose : losses) {
+        form->N2Click();
+        Heard heard;
+        lose();
+        EXPECT_EQ(Join(heard.about(QStringLiteral("alert"))), "alert EFD_Msg: Игра окончена, Вы проиграли! Слово: КОТ");
+        EXPECT_EQ(heard.about(QStringLiteral("text EFD_Msg")).size(), 1);
+    }
+}
+
+TEST_F(HeardGame, ThePictureSaysHowFarTheHangmanIs)
+{
+    form->N2Click();
+    press("БВ");
+    EXPECT_EQ(Description(control<QLabel>("Image1")), QStringLiteral("Ошибок: 2 из 12"));
+    EXPECT_EQ(Name(control<QLabel>("Image1")), QStringLiteral("Рисунок тарквиля"));
+    press("КОТ");  // three found in a row take an element away, then the word is won
+    EXPECT_EQ(Description(control<QLabel>("Image1")), QStringLiteral("Ошибок: 1 из 12"));
+}
+
+// A reader that comes in the middle of a game hears from then on and can ask
+// what went before; one that leaves stops hearing; none hears anything twice.
+TEST_F(HeardGame, AReaderComingAndGoingMidGame)
+{
+    form->N2Click();
+    press("Б");
+    {
+        Heard heard;
+        EXPECT_EQ(Description(keyOf("Б")), QStringLiteral("нет в слове"));
+        EXPECT_EQ(Content(control<QLabel>("Label1")), QStringLiteral("***"));
+        press("О");
+        EXPECT_EQ(heard.about(QStringLiteral("text Label1")), QStringList{QStringLiteral("text Label1: -*** +*О*")});
+    }
+    press("В");
+    Heard again;
+    press("К");
+    EXPECT_EQ(Join(again.about(QStringLiteral("text"))),
+              "text StatusText: -Нет буквы В в этом слове! | text Label1: -*О* +КО* | "
+              "text StatusText: +Есть такая буква ! К");
+    EXPECT_EQ(Description(keyOf("В")), QStringLiteral("нет в слове"));
+    EXPECT_TRUE(form->Engine().GameOn());
+}
+
+// Menu captions keep their blanks on the screen; their names have none.
+TEST_F(HeardGame, MenuItemsAreNamedWithoutBlanksAtTheirEnds)
+{
+    std::vector<QAccessibleInterface*> todo{Iface(form->menuBar())};
+    int items = 0;
+    while (!todo.empty()) {
+        QAccessibleInterface* i = todo.back();
+        todo.pop_back();
+        if (i->role() == QAccessible::MenuItem) {
+            ++items;
+            EXPECT_EQ(i->text(QAccessible::Name), i->text(QAccessible::Name).trimmed());
+            EXPECT_FALSE(i->text(QAccessible::Name).isEmpty());
+        }
+        for (int k = 0; k < i->childCount(); ++k)
+            todo.push_back(i->child(k));
+    }
+    EXPECT_GE(items, 30);
+
+    QAction* quiz = control<QAction>("N12");
+    EXPECT_EQ(quiz->text(), QStringLiteral("Тренажер \"О, Кварцель!\" "));
+    QAccessibleInterface* item = Iface(quiz);
+    EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("Тренажер \"О, Кварцель!\""));
+    EXPECT_EQ(item->text(QAccessible::Accelerator), QStringLiteral("F3"));
+    EXPECT_EQ(item->role(), QAccessible::MenuItem);
+    EXPECT_EQ(item->parent()->object(), control<QMenu>("N1"));
+
+    QAccessibleInterface* levels = Iface(control<QMenu>("N3")->menuAction());
+    EXPECT_EQ(levels->text(QAccessible::Name), QStringLiteral("Тренажер \"О, Кварцель!\""));
+    ASSERT_EQ(levels->childCount(), 1);
+    EXPECT_EQ(levels->child(0)->object(), control<QMenu>("N3"));
+    EXPECT_EQ(levels->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::showMenuAction()});
+
+    // The press action is the item's command: here the quiz's best players.
+    QAccessibleInterface* best = Iface(control<QAction>("N21"));
+    EXPECT_EQ(best->text(QAccessible::Name), QStringLiteral("Тренажер \"О, Кварцель!\""));
+    best->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(fakes.dialogs.windows, std::vector<std::string>{"BestUser"});
 }

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -130,12 +131,18 @@ TEST_F(Dialogs, InputBoxWithoutCaption)
     std::string title, ok, cancel;
     QColor background;
     QFont font;
+    QString text, selected;
+    int limit = 0;
     QTimer::singleShot(0, [&] {
         QWidget* box = QApplication::activeModalWidget();
         if (!box)
             return;
         QCoreApplication::processEvents();
         title = Title(*box);
+        const auto* edit = box->findChild<QLineEdit*>();
+        text = edit->text();
+        selected = edit->selectedText();
+        limit = edit->maxLength();
         const auto* buttons = box->findChild<QDialogButtonBox*>();
         ok = buttons->button(QDialogButtonBox::Ok)->text().toStdString();
         cancel = buttons->button(QDialogButtonBox::Cancel)->text().toStdString();
@@ -151,6 +158,9 @@ TEST_F(Dialogs, InputBoxWithoutCaption)
     EXPECT_EQ(background, QApplication::palette().color(QPalette::Window));
     EXPECT_EQ(font, QApplication::font());
     EXPECT_EQ(value, "*****");
+    EXPECT_EQ(text, QStringLiteral("*****"));
+    EXPECT_EQ(selected, text) << "typing replaces the starting text";
+    EXPECT_EQ(limit, 15);
 }
 
 TEST_F(Dialogs, MessageBoxKeepsItsCaption)

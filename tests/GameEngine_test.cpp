@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -52,7 +53,7 @@ protected:
             engine.TryLetter(view.tagOf(platform::UpperChar(letter)));
     }
 
-    Events seen() const { return view.without({"redraw", "mask", "tried"}); }
+    Events seen() const { return view.without({"redraw", "mask", "tried", "found", "missed"}); }
     static std::string status(const char* utf8) { return "status:" + cp(utf8); }
     static std::string sound(const char* name) { return std::string("sound:") + name; }
 };
@@ -145,7 +146,7 @@ TEST_F(Engine, AMissShowsThePictureThenSaysNetThenTheText)
     play("кошка");
     tap("Б");
     const Events expected = {
-        sound("click_1"), "tried:" + cp("Б"), "status:", "picture:1", "redraw", sound("net"),
+        sound("click_1"), "tried:" + cp("Б"), "status:", "missed:" + cp("Б"), "picture:1", "redraw", sound("net"),
         status("  Нет буквы Б в этом слове!"),
     };
     EXPECT_EQ(view.journal, expected);
@@ -187,6 +188,23 @@ TEST_F(Engine, ThreeHitsTakeAPictureElementAwayOrGiveAPremium)
     tap("БКОЛ");
     EXPECT_EQ(engine.Game().MissCount, 0);
     EXPECT_EQ(view.journal.back(), "picture:0") << "a bonus after one miss hides the picture";
+}
+
+// What a screen reader learns of the keyboard: each tried key, found or not,
+// once the try has decided it; a new game forgets them.
+TEST_F(Engine, EachTryTellsTheKeyboardWhetherItsLetterWasFound)
+{
+    using Mark = FakeGameView::Mark;
+    play("кошка");
+    tap("БК");
+    EXPECT_EQ(view.journal[3], "missed:" + cp("Б")) << "after the button turns blue and the status clears";
+    tap("Б");
+    EXPECT_EQ(view.marks[std::size_t(tag("Б") - 1)], Mark::Missed);
+    EXPECT_EQ(view.marks[std::size_t(tag("К") - 1)], Mark::Found);
+    EXPECT_EQ(std::count(view.marks.begin(), view.marks.end(), Mark::Untried), 31);
+
+    play("кошка");
+    EXPECT_EQ(std::count(view.marks.begin(), view.marks.end(), Mark::Untried), 33);
 }
 
 TEST_F(Engine, RepeatedLettersScoreAndMissAgain)
@@ -328,7 +346,8 @@ TEST_F(Engine, NestedArrivalsAreTriedInTheOrderTheyCameIn)
         first.Leave();
     }
     EXPECT_EQ(view.without({"sound", "status", "redraw", "picture", "mask"}),
-              (Events{"tried:" + cp("Б"), "tried:" + cp("К"), "tried:" + cp("О")}));
+              (Events{"tried:" + cp("Б"), "missed:" + cp("Б"), "tried:" + cp("К"), "found:" + cp("К"),
+                      "tried:" + cp("О"), "found:" + cp("О")}));
     EXPECT_EQ(engine.Game().Mask, cp("КО*К*"));
 }
 

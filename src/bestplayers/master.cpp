@@ -98,6 +98,8 @@ TBestUser::TBestUser(QWidget* owner) : QDialog(owner)
 void TBestUser::SetTitle(const std::string& title)
 {
     Label2->setText(platform::FromCp1251(title));
+    // The window has no title bar: a screen reader names it by the table's title.
+    setAccessibleName(Label2->text().trimmed());
 }
 
 void TBestUser::AddRow(const std::string& score, const std::string& name, const std::string& date)

@@ -6,8 +6,12 @@
 //                   pressed while held, with a press action that clicks it;
 //   TRxGIFAnimator  a picture named by its accessible name or hint, with a
 //                   press action when something listens to its clicks;
-//   TZtTitle        static text: its accessible name, the titles as description.
-// Captions and titles are read at the moment of asking, so they are never stale.
+//   TZtTitle        static text: its accessible name and description, the
+//                   titles as its text (read on demand);
+//   SpokenLabel     static text named by its text, which it reports as it changes;
+//   AlertWindow     an alert named by its message;
+//   a menu item whose caption has blanks at its ends: named without them.
+// Captions and texts are read at the moment of asking, so they are never stale.
 namespace controls {
 
 // Installs the interface factory once; the controls' constructors call it.

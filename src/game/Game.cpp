@@ -4,6 +4,7 @@
 #include "controls/Fonts.h"
 #include "controls/GradBtn.h"
 #include "controls/RxGIFAnimator.h"
+#include "controls/SpokenText.h"
 #include "controls/Zt_Title.h"
 #include "game/Preferences.h"
 #include "platform/Application.h"
@@ -88,7 +89,7 @@ void TForm1::createControls()
 // The masked word, the hangman picture, the banner picture and the question.
 void TForm1::createTextControls(QWidget* client)
 {
-    Label1 = new QLabel(client);
+    Label1 = new controls::SpokenLabel(client);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(296, 227, 84, 27);
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -135,6 +136,7 @@ void TForm1::createPanels(QWidget* client)
     ZtTitle1->setFont(controls::PixelFont("MS Sans Serif", 16));
     ZtTitle1->SetFontColor(clLime);
     ZtTitle1->setAccessibleName(QStringLiteral("Титры"));
+    ZtTitle1->setAccessibleDescription(QStringLiteral("Об игре и о том, как играть"));
 
     Panel2 = new QWidget(client);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -158,7 +160,7 @@ void TForm1::createStatusBar()
         "QLabel { color: black; padding: 0px 2px; border: 1px solid;"
         "  border-color: #808080 #ffffff #ffffff #808080; }"));
     Status->setAccessibleName(QStringLiteral("Строка состояния"));
-    FStatusPanel = new QLabel(Status);
+    FStatusPanel = new controls::SpokenLabel(Status);
     FStatusPanel->setAccessibleDescription(QStringLiteral("Строка состояния"));
     Status->addWidget(FStatusPanel, 1);
     setStatusBar(Status);
@@ -271,6 +273,8 @@ void TForm1::PrepareGameScreen()
     Timer1->start();
     Label1->setGeometry(Memo1->x(), Label1->y(), Memo1->width(), Label1->height());
     RxGIF->move(kLogoLeftInGame, 4);
+    for (TGradBtn* button : Letters)
+        controls::SetDescription(button, QString());
 }
 
 void TForm1::ShowGameScreen(bool quizGame)
@@ -293,12 +297,12 @@ bool TForm1::gameScreenUp() const
 
 void TForm1::SetStatusText(const std::string& text)
 {
-    FStatusPanel->setText(platform::FromCp1251(text));
+    FStatusPanel->SetText(platform::FromCp1251(text));
 }
 
 void TForm1::SetMaskText(const std::string& text)
 {
-    Label1->setText(platform::FromCp1251(text));
+    Label1->SetText(platform::FromCp1251(text));
 }
 
 void TForm1::RedrawNow()

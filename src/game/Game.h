@@ -20,6 +20,9 @@ class TGradBtn;
 class TRxGIFAnimator;
 class TZtTitle;
 class TztBanner;
+namespace controls {
+class SpokenLabel;
+}
 
 // The main window: the idle screen between games, the game screen and the menu.
 // The game itself is the engine's; the window shows it (as the engine's view)
@@ -87,6 +90,7 @@ private:
     void SetQuestion(const std::string& question) override;
     void Btn(bool English) override;
     std::string BtnColor(int Tag, TColor BeginColor, TColor EndColor) override;
+    void MarkLetter(int Tag, bool Found) override;
     void SetMaskText(const std::string& text) override;
     void SetStatusText(const std::string& text) override;
     void RedrawNow() override;
@@ -125,7 +129,7 @@ private:
 
     // ---- Controls, in the order they are created
     TRxGIFAnimator* RxGIF = nullptr;
-    QLabel* Label1 = nullptr;
+    controls::SpokenLabel* Label1 = nullptr;
     QLabel* Image1 = nullptr;
     TRxGIFAnimator* RxGIFAnimator1 = nullptr;
     QTextEdit* Memo1 = nullptr;
@@ -160,7 +164,7 @@ private:
     QAction* N18 = nullptr;
     QAction* N19 = nullptr;
 
-    QLabel* FStatusPanel = nullptr;
+    controls::SpokenLabel* FStatusPanel = nullptr;
     bool FTerminateRequested = false;
     bool FFirstFrameOut = false;  // the window has been on the screen once
     bool FBannerDue = false;      // activated before that: the banner's step waits for it

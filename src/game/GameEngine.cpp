@@ -138,7 +138,9 @@ void GameEngine::tryLetter(int tag)
     const char letter = caption.empty() ? '\0' : caption[0];
     FView.SetStatusText(std::string());
 
-    if (rules::TryLetter(FGame, letter)) {
+    const bool found = rules::TryLetter(FGame, letter);
+    FView.MarkLetter(tag, found);
+    if (found) {
         FView.SetMaskText(FGame.Mask);
         FView.SetStatusText("  Есть такая буква ! "_cp + letter);
         FView.Wave("Prelestn", false, false);

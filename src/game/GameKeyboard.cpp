@@ -2,6 +2,7 @@
 
 #include "controls/Fonts.h"
 #include "controls/GradBtn.h"
+#include "controls/SpokenText.h"
 #include "platform/Cp1251.h"
 
 #include <QApplication>
@@ -123,6 +124,14 @@ std::string TForm1::BtnColor(int Tag, TColor BeginColor, TColor EndColor)
     }
     RedrawNow();
     return caption;
+}
+
+// A reader hears the result with the letter's name: "А, нет в слове".
+void TForm1::MarkLetter(int Tag, bool Found)
+{
+    if (Tag >= 1 && Tag <= kKeys)
+        controls::SetDescription(Letters[std::size_t(Tag - 1)],
+                                 Found ? QStringLiteral("есть в слове") : QStringLiteral("нет в слове"));
 }
 
 TGradBtn* TForm1::letterButton(char caption) const

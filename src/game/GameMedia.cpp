@@ -2,6 +2,8 @@
 // brinmor.dll, read from the file on every call; nothing of it stays open.
 #include "game/Game.h"
 
+#include "controls/SpokenText.h"
+#include "game/GameRules.h"
 #include "game/Preferences.h"
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
@@ -25,6 +27,8 @@ void TForm1::Wave(const std::string& Name, bool WaitIfSilent, bool Synchronous)
 // and lets the game go on.
 void TForm1::ViewJpeg(int Stage)
 {
+    // The stage on screen is the misses that count, bonuses taken off.
+    controls::SetDescription(Image1, QStringLiteral("Ошибок: %1 из %2").arg(Stage).arg(rules::kMissesToHang));
     if (Stage == 0) {
         Image1->hide();
         return;

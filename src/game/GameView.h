@@ -27,6 +27,10 @@ public:
     // no button carries the tag).
     virtual void Btn(bool English) = 0;
     virtual std::string BtnColor(int Tag, TColor BeginColor, TColor EndColor) = 0;
+    // The letter of the button of that tag has been tried: found in the word or
+    // not. The keyboard keeps it (for a screen reader) until the next game's
+    // screen is prepared.
+    virtual void MarkLetter(int Tag, bool Found) = 0;
 
     virtual void SetMaskText(const std::string& text) = 0;
     virtual void SetStatusText(const std::string& text) = 0;

@@ -31,11 +31,15 @@ public:
         QInputDialog dialog(QApplication::activeWindow());
         SetWindowCaption(dialog, FromCp1251(caption));
         dialog.setLabelText(FromCp1251(prompt));
-        dialog.setTextValue(FromCp1251(value));
-        if (auto* edit = dialog.findChild<QLineEdit*>()) {
+        // The limit before the text: a limit set later sets the text again,
+        // and a screen reader is told it twice. The text mode makes the line.
+        dialog.setInputMode(QInputDialog::TextInput);
+        QLineEdit* edit = dialog.findChild<QLineEdit*>();
+        if (edit)
             edit->setMaxLength(maxLength);
+        dialog.setTextValue(FromCp1251(value));
+        if (edit)
             edit->selectAll();
-        }
         if (dialog.exec() != QDialog::Accepted)
             return false;
         value = ToCp1251(dialog.textValue());

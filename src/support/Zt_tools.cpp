@@ -1,5 +1,6 @@
 #include "support/Zt_tools.h"
 
+#include "controls/SpokenText.h"
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
@@ -40,11 +41,11 @@ bool copyContent(std::FILE* from, std::FILE* to)
 }
 
 // The transient message window: it paints its one text and the application
-// icon, and nothing else.
-class MsgWindow final : public QWidget {
+// icon, and nothing else. A screen reader hears it as an alert.
+class MsgWindow final : public controls::AlertWindow {
 public:
     MsgWindow(const QString& text, const QColor& textColor, int textTop)
-        : FText(text), FTextColor(textColor), FTextTop(textTop)
+        : AlertWindow(text), FTextColor(textColor), FTextTop(textTop)
     {
     }
 
@@ -55,14 +56,13 @@ protected:
         painter.setPen(FTextColor);
         painter.setFont(font());
         const QFontMetrics metrics(font());
-        painter.drawText(55, FTextTop + metrics.ascent(), FText);
+        painter.drawText(55, FTextTop + metrics.ascent(), Message());
         const QIcon icon = QApplication::windowIcon();
         if (!icon.isNull())
             painter.drawPixmap(10, 10, icon.pixmap(QSize(32, 32), devicePixelRatioF()));
     }
 
 private:
-    QString FText;
     QColor FTextColor;
     int FTextTop;
 };
@@ -184,6 +184,7 @@ void ShowMsgWindow(const std::string& caption, const std::string& text, TColor w
     openMsgWindow() = window;
     window->show();
     paintNow(*window);
+    window->Announce();
 }
 
 void CloseMsgWindow()

@@ -38,6 +38,7 @@ void FakeGameView::ShowIdleScreen()
 
 void FakeGameView::PrepareGameScreen()
 {
+    marks.fill(Mark::Untried);
     note("prepare");
 }
 
@@ -66,6 +67,14 @@ std::string FakeGameView::BtnColor(int Tag, TColor BeginColor, TColor EndColor)
     tried[std::size_t(Tag - 1)] = EndColor == clBlue;
     note(EndColor == clBlue ? "tried:" + caption : "red");
     return caption;
+}
+
+void FakeGameView::MarkLetter(int Tag, bool Found)
+{
+    if (Tag < 1 || Tag > 33)
+        return;
+    marks[std::size_t(Tag - 1)] = Found ? Mark::Found : Mark::Missed;
+    note((Found ? "found:" : "missed:") + std::string(1, captions(english)[std::size_t(Tag - 1)]));
 }
 
 void FakeGameView::SetMaskText(const std::string& text)

@@ -12,7 +12,7 @@
 // to show and writes each request to a journal, as Windows-1251 text:
 //   "idle", "prepare", "game screen", "game screen+question", "keys:ru"/"keys:en",
 //   "red" (one per key recoloured for a new game), "tried:<caption>",
-//   "mask:<text>", "status:<text>", "redraw", "picture:<n>", "sound:<name>",
+//   "found:<caption>", "missed:<caption>", "mask:<text>", "status:<text>", "redraw", "picture:<n>", "sound:<name>",
 //   "message:<text>", "message closed", "error:<text>", "word:<start>",
 //   "name:<start>", "best players:<name> <result>", "question:<text>".
 struct FakeGameView final : IGameView {
@@ -32,6 +32,8 @@ struct FakeGameView final : IGameView {
     std::string status;
     int picture = 0;
     std::array<bool, 33> tried{};  // blue since the last new game, by tag - 1
+    enum class Mark { Untried, Found, Missed };
+    std::array<Mark, 33> marks{};  // since the last game screen was prepared, by tag - 1
     int bestEntries = 0;
 
     // The tag of the key that carries this caption in the table in use.
@@ -43,6 +45,7 @@ struct FakeGameView final : IGameView {
     void SetQuestion(const std::string& question) override;
     void Btn(bool English) override;
     std::string BtnColor(int Tag, TColor BeginColor, TColor EndColor) override;
+    void MarkLetter(int Tag, bool Found) override;
     void SetMaskText(const std::string& text) override;
     void SetStatusText(const std::string& text) override;
     void RedrawNow() override;

@@ -1,0 +1,58 @@
+#include "controls/SpokenText.h"
+
+#include "controls/ControlsAccessible.h"
+
+#include <QAccessible>
+
+namespace controls {
+
+SpokenLabel::SpokenLabel(QWidget* parent) : QLabel(parent)
+{
+    InstallAccessibility();
+}
+
+void SpokenLabel::SetText(const QString& text)
+{
+    const QString before = SpokenText();
+    setText(text);
+    const QString after = SpokenText();
+    if (before == after)
+        return;
+    if (before.isEmpty()) {
+        QAccessibleTextInsertEvent event(this, 0, after);
+        QAccessible::updateAccessibility(&event);
+    } else if (after.isEmpty()) {
+        QAccessibleTextRemoveEvent event(this, 0, before);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(this, 0, before, after);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void SetDescription(QWidget* widget, const QString& description)
+{
+    if (widget->accessibleDescription() != description)
+        widget->setAccessibleDescription(description);
+}
+
+AlertWindow::AlertWindow(const QString& message, QWidget* parent) : QWidget(parent), FMessage(message)
+{
+    InstallAccessibility();
+}
+
+// Qt's AT-SPI bridge (6.4) passes the alert event on to no one, and the game
+// usually blocks in a sound right after, so a reader could not ask for the
+// text then. The message therefore also goes out as text put in: that event
+// carries the text itself.
+void AlertWindow::Announce()
+{
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+    if (!FMessage.isEmpty()) {
+        QAccessibleTextInsertEvent shown(this, 0, FMessage);
+        QAccessible::updateAccessibility(&shown);
+    }
+}
+
+}  // namespace controls
