@@ -49,6 +49,31 @@ QKeyEvent* typedKey(QChar c)
     return new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
 }
 
+// A file in the banner's folder, as an earlier run left it.
+void putBannerFile(const char* name, const std::string& bytes)
+{
+    const QString work = platform::FromCp1251(platform::WindowsDir());
+    ASSERT_TRUE(QDir().mkpath(work));
+    QFile file(work + QString::fromLatin1(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes.data(), qint64(bytes.size()));
+}
+
+// A one-entry banner list with its picture cached, checked today.
+void cacheOneBanner(const std::string& gif)
+{
+    putBannerFile("banner.ini", "[banner]\r\nhttp://127.0.0.1/x.gif|http://x.example/#x\r\n");
+    putBannerFile("x.gif", gif);
+    IniWriteStr("temp.ini", "banner", cp("дата"), "15.12.2026");
+}
+
+void clearBannerFolder()
+{
+    const QString work = platform::FromCp1251(platform::WindowsDir());
+    for (const char* name : {"banner.ini", "x.gif", "temp.ini"})
+        QFile::remove(work + QString::fromLatin1(name));
+}
+
 // Key presses that carry the typed characters, as a keyboard layout gives them.
 void typeText(QWidget* target, const QString& text)
 {
@@ -482,16 +507,7 @@ TEST_F(GameWindow, TheBannerLeavesTheKeyboardToTheGame)
 {
     writeFile("DIC/7.dic", cp("кошка") + "\r\n");
     RegWriteInt(kGameSection, cp("Классика"), 7, kGameKeyPath);
-    const QString work = platform::FromCp1251(platform::WindowsDir());
-    ASSERT_TRUE(QDir().mkpath(work));
-    const auto put = [&](const char* name, const std::string& bytes) {
-        QFile file(work + QString::fromLatin1(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes.data(), qint64(bytes.size()));
-    };
-    put("banner.ini", "[banner]\r\nhttp://127.0.0.1/x.gif|http://x.example/#x\r\n");
-    put("x.gif", MakeGif(88, 31));
-    IniWriteStr("temp.ini", "banner", cp("дата"), "15.12.2026");
+    cacheOneBanner(MakeGif(88, 31));
 
     TForm1& f = open();
     f.show();
@@ -504,8 +520,41 @@ TEST_F(GameWindow, TheBannerLeavesTheKeyboardToTheGame)
     EXPECT_EQ(f.Engine().Game().HiddenWord, cp("КОШКА"));
 
     form.reset();
-    for (const char* name : {"banner.ini", "x.gif", "temp.ini"})
-        QFile::remove(work + QString::fromLatin1(name));
+    clearBannerFolder();
+}
+
+// Under Wayland: the banner in the window's own picture control, for pictures
+// that fit beside the question, and never a floating window or a stored place.
+TEST_F(GameWindow, WhereWindowsCannotPlaceThemselvesTheBannerStaysInTheWindow)
+{
+    struct Case {
+        int width;
+        int height;
+        bool shown;
+    };
+    const Case cases[] = {{88, 31, true}, {98, 78, true}, {99, 31, false}, {88, 79, false}, {468, 60, false}};
+    cacheOneBanner(MakeGif(88, 31));
+    TForm1& f = open();
+    f.KeepBannerInWindow();
+    TztBanner* banner = form->findChild<TztBanner*>(QStringLiteral("ztBanner1"));
+    auto* inWindow = control<TRxGIFAnimator>("RxGIFAnimator1");
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
+        putBannerFile("x.gif", MakeGif(c.width, c.height));
+        f.Timer2Timer();
+        ASSERT_FALSE(banner->Active()) << name;
+        EXPECT_EQ(inWindow->isVisibleTo(&f), c.shown) << name;
+        EXPECT_FALSE(banner->BannerFrm()->isVisible()) << name;
+        if (c.shown) {
+            // Clear of the logo on the game screen (296 to 384).
+            EXPECT_EQ(inWindow->geometry(), QRect(388, 4, c.width, c.height)) << name;
+        }
+    }
+    EXPECT_EQ(IniReadInt("temp.ini", TLqBannerFrm::PositionSection(), "Left", -1), -1);
+    EXPECT_EQ(IniReadInt("temp.ini", TLqBannerFrm::PositionSection(), "Top", -1), -1);
+
+    form.reset();
+    clearBannerFolder();
 }
 
 TEST_F(GameWindow, HomePageAndMailGoToTheShell)

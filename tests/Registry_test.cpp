@@ -268,7 +268,8 @@ TEST_F(RegistryFileTest, TwoProcessesWritingAtOnceLoseNothing)
     ASSERT_EQ(::pipe(go), 0);
     const auto writeMany = [&](char prefix) {
         char start = 0;
-        (void)::read(go[0], &start, 1);
+        if (::read(go[0], &start, 1) != 1)
+            return;  // no start signal: nothing written, and the counts below fail
         for (int i = 0; i < kEach; ++i) {
             RegWriteInt(kGameSection, prefix + std::to_string(i), i, kGameKeyPath);
             IniWriteInt(platform::ConfigDir() + "shared.ini", std::string(1, prefix), std::to_string(i), i);

@@ -4,23 +4,73 @@
 # entry and AppStream metadata validate.
 #   install_check.sh BUILD_DIR BINDIR DATA_FROM_BINDIR MODULES_FROM_BINDIR
 # With "package" as the first argument, builds the Debian package instead and
-# has lintian check it:  install_check.sh package BUILD_DIR
+# checks it: its dependencies, the hardening of every binary in it
+# (hardening-check) and lintian:  install_check.sh package BUILD_DIR
 set -euo pipefail
 
 skip=77
 
+# hardening_check BINARY BUILD_DIR: hardening-check's verdict. Control-flow
+# protection is not asked for: Debian 12's C library start files carry no CET
+# marking, so no program linked there passes it, whatever its own flags. A
+# binary none of whose functions holds a buffer or a local whose address is
+# taken gets no canary from -fstack-protector-strong, which hardening-check
+# reads as no protection: that alone passes when every compile command of the
+# build asked for the protector.
+hardening_check() {
+  local report
+  if report=$(hardening-check --nocfprotection "$1"); then
+    echo "$report"
+    return 0
+  fi
+  echo "$report"
+  local failed
+  failed=$(grep ': no' <<<"$report" | grep -v '(ignored)' || true)
+  if [ "$failed" = " Stack protected: no, not found!" ]; then
+    local commands=$2/compile_commands.json
+    local all guarded
+    all=$(grep -c '"command"' "$commands" || true)
+    guarded=$(grep -c '"command".*-fstack-protector-strong' "$commands" || true)
+    if [ "$all" -gt 0 ] && [ "$all" = "$guarded" ]; then
+      echo " (no function needs a canary; all $all compile commands ask for -fstack-protector-strong)"
+      return 0
+    fi
+  fi
+  return 1
+}
+
 if [ "$1" = package ]; then
   build=$2
   command -v lintian >/dev/null || { echo "lintian is not installed: skipped"; exit $skip; }
+  command -v hardening-check >/dev/null || { echo "hardening-check (devscripts) is not installed: skipped"; exit $skip; }
   out=$build/package-check
   rm -rf "$out"
   cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >/dev/null
   deb=$(ls "$out"/brinmor_*.deb)
   dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || { echo "no shared-library dependencies in $deb"; exit 1; }
-  # Errors and warnings fail; informational tags are listed only.
-  lintian --fail-on error,warning --info "$deb"
-  echo "lintian: $(basename "$deb") is clean"
-  exit 0
+  dpkg-deb -f "$deb" Recommends | grep -qw 'qt6-wayland' || { echo "$deb does not recommend qt6-wayland"; exit 1; }
+
+  status=0
+  dpkg-deb -x "$deb" "$out/tree"
+  checked=0
+  while IFS= read -r -d '' f; do
+    readelf -h "$f" >/dev/null 2>&1 || continue
+    hardening_check "$f" "$build" || status=1
+    checked=$((checked + 1))
+  done < <(find "$out/tree" -type f -print0)
+  # The executable and the sound and HTTP modules.
+  [ "$checked" = 3 ] || { echo "$checked binaries in $deb, not 3"; status=1; }
+
+  # Errors and warnings fail, and so does any hardening tag; the other
+  # informational tags are listed only.
+  report=$(lintian --fail-on error,warning --display-info "$deb") || { echo "$report"; exit 1; }
+  [ -z "$report" ] || echo "$report"
+  if grep -q 'hardening-' <<<"$report"; then
+    status=1
+  else
+    echo "lintian: no error, warning or hardening tag for $(basename "$deb")"
+  fi
+  exit $status
 fi
 
 build=$1 bindir=$2 data_from_bindir=$3 modules_from_bindir=$4

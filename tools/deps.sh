@@ -7,12 +7,16 @@ build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6
   libjpeg62-turbo-dev libsdl2-mixer-dev libcurl4-openssl-dev libxcb1-dev fonts-dejavu-core fonts-liberation)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 python3 python3-pefile xvfb
-  libxcb-damage0-dev qt6-base-private-dev at-spi2-core dbus-daemon python3-gi python3-pyatspi xdotool)
-# Making and checking the Debian package and the installed tree (the tests do too).
-package_pkgs=(dpkg-dev desktop-file-utils appstream lintian)
-# Measuring by hand (bench/startup, bench/hostile): a private X server, keys, file
-# traces, screenshots, a window manager, a private network.
-bench_pkgs=(xvfb xdotool x11-utils strace imagemagick openbox libxcb1-dev libxcb-damage0-dev iproute2 util-linux)
+  libxcb-damage0-dev qt6-base-private-dev at-spi2-core dbus-daemon python3-gi python3-pyatspi xdotool
+  weston qt6-wayland)
+# Making and checking the Debian package and the installed tree (the tests do too);
+# devscripts for hardening-check.
+package_pkgs=(dpkg-dev desktop-file-utils appstream lintian devscripts)
+# Measuring by hand (bench/startup, bench/hostile, bench/wayland): a private X
+# server, keys, file traces, screenshots, a window manager, a private network, a
+# Wayland compositor with Xwayland.
+bench_pkgs=(xvfb xdotool x11-utils x11-xkb-utils strace imagemagick openbox libxcb1-dev libxcb-damage0-dev
+  iproute2 util-linux weston xwayland qt6-wayland)
 data_pkgs=(espeak-ng sox python3-pil fonts-dejavu-extra binutils-mingw-w64-i686 hunspell-ru
   mueller7-dict fortunes-ru mythes-ru apertium-rus-ukr lttoolbox lttoolbox-dev scowl wordnet-base)
 

@@ -5,6 +5,7 @@
 #include "platform/FirstFrame.h"
 #include "platform/Services.h"
 #include "platform/TerminationSignals.h"
+#include "platform/WindowSystem.h"
 #include "support/Zt_tools.h"
 
 #include <QDir>
@@ -18,16 +19,6 @@
 #include <memory>
 
 namespace {
-
-// A Wayland client cannot place its own windows (the centred main window, the
-// banner's remembered place), so prefer X11, through XWayland where need be.
-// An explicit choice in QT_QPA_PLATFORM is left alone.
-void preferX11()
-{
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsSet("DISPLAY"))
-        return;
-    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ? "xcb;wayland" : "xcb");
-}
 
 // The titles on the idle screen move every 50 ms. Through X shared memory, Qt
 // waits for the X server at every frame before it may paint again (a round
@@ -67,7 +58,7 @@ QIcon programIcon()
 
 int main(int argc, char* argv[])
 {
-    preferX11();
+    platform::ChooseWindowSystem();
     const bool plainXImages = preferPlainXImages();
     platform::Application app(argc, argv);
     if (plainXImages)

@@ -12,6 +12,7 @@
 #include "platform/FirstFrame.h"
 #include "platform/Services.h"
 #include "platform/TextLines.h"
+#include "platform/WindowSystem.h"
 #include "support/Zt_tools.h"
 
 #include <QApplication>
@@ -182,6 +183,18 @@ void TForm1::createTimers()
     ztBanner1 = new TztBanner(this);
     ztBanner1->setObjectName(QStringLiteral("ztBanner1"));
     ztBanner1->SetRxGifAnimator(RxGIFAnimator1);
+    if (!platform::CanPlaceOwnWindows())
+        KeepBannerInWindow();
+}
+
+void TForm1::KeepBannerInWindow()
+{
+    // Just right of the logo's place on the game screen, which the designed
+    // place of the picture control would overlap.
+    RxGIFAnimator1->move(kLogoLeftInGame + RxGIF->width() + 4, RxGIFAnimator1->y());
+    ztBanner1->SetBForm(false);
+    ztBanner1->SetMaxBannerWidth(kClientWidth - RxGIFAnimator1->x());
+    ztBanner1->SetMaxBannerHeight(Memo1->y() - RxGIFAnimator1->y());
 }
 
 // Start-up checks the data folder and the picture library, then reads the

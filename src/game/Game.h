@@ -73,6 +73,12 @@ public:
     // A termination signal: the window closes as its Close button closes it,
     // but without the farewell sound, and every prompt still open ends.
     void CloseOnSignal();
+    // Where windows cannot place themselves (Wayland), a floating banner would
+    // go wherever the compositor puts it, take the keyboard when it appears and
+    // could not be dragged: the window shows the banner in its own picture
+    // control instead, at the top right beside the logo, for pictures that fit
+    // there (98 x 78 pixels). Done at start-up on such a platform.
+    void KeepBannerInWindow();
 
     // The value a menu item stands for (category or level).
     static int Tag(const QAction* item);

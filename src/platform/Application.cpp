@@ -2,6 +2,7 @@
 
 #include "platform/Cp1251.h"
 #include "platform/Services.h"
+#include "platform/WindowSystem.h"
 
 #include <QLibraryInfo>
 
@@ -9,6 +10,7 @@ namespace platform {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
+    WindowSystemChosen();  // Qt has found its window system by now
     // The whole game speaks Russian whatever the desktop's language; without
     // Debian's Qt translations the standard texts simply stay English.
     if (FQtTexts.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
