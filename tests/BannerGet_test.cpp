@@ -101,7 +101,7 @@ protected:
     void TearDown() override
     {
         banner.reset();
-        QTest::qWait(0);  // lets the released window go
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the released window goes
     }
 
     std::string work() const { return dir.path().toStdString() + "/"; }
@@ -458,7 +458,8 @@ TEST_F(BannerTest, OnlyTheVisibleViewAnimates)
     ASSERT_TRUE(banner->BannerFrm()->isVisible());
     EXPECT_TRUE(floating->Playing());
     EXPECT_FALSE(animator->Playing());
-    QTest::qWait(100);
+    // While the floating picture moves on twice, the hidden one stays.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return floating->CurrentFrame() >= 2; }, 5000));
     EXPECT_EQ(animator->CurrentFrame(), 0);
 
     banner->SetBForm(false);
@@ -483,8 +484,9 @@ TEST_F(BannerTest, TheFloatingWindowLeavesTheKeyboardToTheHost)
     step();
     TLqBannerFrm* frm = banner->BannerFrm();
     ASSERT_TRUE(frm->isVisible());
-    QTest::qWait(50);
-    EXPECT_EQ(QApplication::activeWindow(), &host);
+    // Once the banner is on the screen, the host has the keyboard (kept, or given back).
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frm));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &host; }, 5000));
     EXPECT_FALSE(frm->isActiveWindow());
     ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_F2);
@@ -795,6 +797,8 @@ TEST_F(BannerTest, OverHttpDestroyedDuringAFetchStopsItWithoutWaiting)
     // The worker lets go of the connection shortly after; nothing is delivered to
     // the dead component.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !server.holding(); }, 2000));
+    // A time that must pass, not an event: a completion wrongly delivered would
+    // arrive within it (the worker it would come from cannot be seen from here).
     QTest::qWait(100);
     EXPECT_FALSE(Exists(work() + "banner.ini"));
 }

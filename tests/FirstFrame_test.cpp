@@ -1,10 +1,26 @@
 #include "platform/FirstFrame.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// Returns once every event queued before the call has been handled (they are
+// handled in order), or false after the deadline.
+bool HandleQueued()
+{
+    bool reached = false;
+    QTimer::singleShot(0, qApp, [&] { reached = true; });
+    return QTest::qWaitFor([&] { return reached; }, 5000);
+}
+
+}  // namespace
 
 TEST(FirstFrame, WorkWaitsForTheWindowsFirstFrame)
 {
@@ -18,8 +34,10 @@ TEST(FirstFrame, WorkWaitsForTheWindowsFirstFrame)
     window.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return runs > 0; }, 5000));
     window.hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.windowHandle()->isExposed(); }, 5000));
     window.show();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(HandleQueued());  // whatever the second exposure queued
     EXPECT_EQ(runs, 1) << "once";
 }
 
@@ -30,7 +48,7 @@ TEST(FirstFrame, NothingRunsForAWindowThatGoesUnshown)
         QWidget window;
         platform::AfterFirstFrame(&window, [&] { ++runs; });
     }
-    QTest::qWait(20);
+    ASSERT_TRUE(HandleQueued());  // whatever the window left queued
     EXPECT_EQ(runs, 0);
 }
 
@@ -40,8 +58,10 @@ TEST(FirstFrame, AWindowShownButNeverExposedGetsItsWorkAfterASecond)
     window.setAttribute(Qt::WA_DontShowOnScreen);  // shown for Qt, never exposed
     int runs = 0;
     platform::AfterFirstFrame(&window, [&] { ++runs; });
+    QElapsedTimer sinceShown;
     window.show();
-    QTest::qWait(300);
-    EXPECT_EQ(runs, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 5000));
+    sinceShown.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 5000));
+    // The fallback is a coarse timer, which may fire up to 5 % early.
+    EXPECT_GE(sinceShown.elapsed(), 900) << "only once the second has passed";
 }

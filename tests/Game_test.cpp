@@ -513,8 +513,9 @@ TEST_F(GameWindow, TheBannerLeavesTheKeyboardToTheGame)
     f.show();
     TLqBannerFrm* banner = form->findChild<TztBanner*>(QStringLiteral("ztBanner1"))->BannerFrm();
     EXPECT_TRUE(QTest::qWaitFor([&] { return banner->isVisible(); }, 5000));
-    QTest::qWait(50);
-    EXPECT_EQ(QApplication::activeWindow(), &f);
+    // Once the banner is on the screen, the game has the keyboard (kept, or given back).
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(banner));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &f; }, 5000));
     ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_F2);
     EXPECT_EQ(f.Engine().Game().HiddenWord, cp("КОШКА"));

@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 
 #include "platform/Cp1251.h"
+#include "ChildProcess.h"
 #include "Fakes.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -52,9 +54,9 @@ bool inUnprivilegedChild(const std::function<bool()>& check)
             _exit(2);
         _exit(check() ? 0 : 1);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // A file check takes milliseconds; a child stuck for seconds fails it.
+    const std::optional<int> status = WaitForChild(pid, 10000);
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }
 
 class DataFolders : public ::testing::Test {

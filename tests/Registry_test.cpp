@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "support/Zt_Ini.h"
 #include "support/Zt_Regis.h"
+#include "ChildProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 
 #include <signal.h>
@@ -86,7 +88,10 @@ protected:
     void TearDown() override { platform::SetBeforeRenameHookForTesting({}); }
 };
 
-// Runs body in a child process; returns its exit status.
+// A child's writes take milliseconds: one that has not ended by then is stuck.
+constexpr int kChildMs = 10000;
+
+// Runs body in a child process; returns its exit status (-1: it crashed or hung).
 int inChild(const std::function<void()>& body)
 {
     const pid_t pid = ::fork();
@@ -94,9 +99,8 @@ int inChild(const std::function<void()>& body)
         body();
         ::_exit(0);
     }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::optional<int> status = WaitForChild(pid, kChildMs);
+    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
 }  // namespace
@@ -248,9 +252,10 @@ TEST_F(RegistryFileTest, KillLoopLeavesNoStrayFileAfterTheNextWrite)
             for (std::int32_t i = 0;; ++i)
                 RegWriteInt(kGameSection, "Классика"_cp, i, kGameKeyPath);
         }
+        // Not a wait for anything: the kill falls at a random moment of the writes.
         ::usleep(moment(random));
         ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
+        ASSERT_TRUE(WaitForChild(child, kChildMs)) << "a killed child did not end";
     }
     RegWriteInt(kGameSection, "Уровень"_cp, 3, kGameKeyPath);
     EXPECT_EQ(configFiles(), "registry.reg");
@@ -277,14 +282,14 @@ TEST_F(RegistryFileTest, TwoProcessesWritingAtOnceLoseNothing)
     };
     const pid_t child = ::fork();
     if (child == 0) {
+        ::close(go[1]);  // so that the start signal's read ends should the parent go
         writeMany('A');
         ::_exit(0);
     }
     ASSERT_EQ(::write(go[1], "gg", 2), 2);  // both start together
     writeMany('B');
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::optional<int> status = WaitForChild(child, kChildMs);
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
     ::close(go[0]);
     ::close(go[1]);
 

@@ -137,6 +137,17 @@ QByteArray Blinking(int frames)
     return QByteArray(gif.data(), qsizetype(gif.size()));
 }
 
+// Returns once a shown control playing the picture has moved on two frames:
+// time enough for one that should hold its frame to have moved too.
+void LetTwoFramesPass(const std::string& path)
+{
+    TRxGIFAnimator witness;
+    witness.SetAnimate(true);
+    ASSERT_TRUE(witness.LoadFromFile(path));
+    witness.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return witness.CurrentFrame() >= 2; }, 5000));
+}
+
 // A hidden control holds its frame; shown again, it goes on from that frame.
 TEST_F(GifFiles, AnimatesOnlyWhileShown)
 {
@@ -144,8 +155,9 @@ TEST_F(GifFiles, AnimatesOnlyWhileShown)
     window.resize(40, 40);
     auto* control = new TRxGIFAnimator(&window);
     control->SetAnimate(true);
-    ASSERT_TRUE(control->LoadFromFile(write(QStringLiteral("blink.gif"), Blinking(4))));
-    QTest::qWait(100);
+    const std::string blink = write(QStringLiteral("blink.gif"), Blinking(4));
+    ASSERT_TRUE(control->LoadFromFile(blink));
+    LetTwoFramesPass(blink);
     EXPECT_FALSE(control->Playing()) << "never shown";
     EXPECT_EQ(control->CurrentFrame(), 0);
 
@@ -157,7 +169,7 @@ TEST_F(GifFiles, AnimatesOnlyWhileShown)
         hidden->hide();
         EXPECT_FALSE(control->Playing());
         const int held = control->CurrentFrame();
-        QTest::qWait(100);
+        LetTwoFramesPass(blink);
         EXPECT_EQ(control->CurrentFrame(), held) << "no frame is decoded while hidden";
         hidden->show();
         EXPECT_TRUE(control->Playing());

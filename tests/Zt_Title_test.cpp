@@ -337,7 +337,10 @@ TEST(ZtTitle, TimerRunsFromConstructionAndIntervalZeroStopsIt)
     t.SetInterval(0);
     EXPECT_EQ(t.Interval(), 0);
     const int stopped = t.Offset();
-    QTest::qWait(60);
+    // While a running scroller of the same interval moves three steps, this one stays.
+    TZtTitle witness;
+    witness.SetInterval(5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return witness.Offset() >= 3; }, 5000));
     EXPECT_EQ(t.Offset(), stopped);
     t.SetInterval(5);
     EXPECT_TRUE(QTest::qWaitFor([&] { return t.Offset() > stopped; }, 5000));

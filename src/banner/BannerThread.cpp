@@ -345,6 +345,11 @@ void TztBannerThread::Complete(const std::shared_ptr<TztBannerThread>& self)
             QMetaObject::invokeMethod(
                 gMailbox,
                 [self, signal] {
+                    // Qt's event queue already orders this after everything the
+                    // worker did before posting, under locks of its own that
+                    // ThreadSanitizer cannot see; the mailbox's lock, which the
+                    // worker held while posting, says the same where it can.
+                    { const std::lock_guard posted(gMailboxLock); }
                     // A copy: the handler may detach itself while it runs.
                     const TNotifyEvent handler = self->FOnTerminate;
                     if (handler)

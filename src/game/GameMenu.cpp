@@ -2,6 +2,7 @@
 
 #include "game/Preferences.h"
 #include "platform/Cp1251.h"
+#include "platform/GccBug105651.h"
 
 #include <QAction>
 #include <QMenu>
@@ -110,7 +111,9 @@ void TForm1::createMenu()
         {98, "Разносортица"}, {99, "Английские слова"},
     };
     for (const auto& category : categories) {
+        BRINMOR_GCC_BUG_105651_BEGIN
         const std::string name = "K" + std::to_string(category.tag);
+        BRINMOR_GCC_BUG_105651_END
         QAction* item = addItem(this, N6, name.c_str(), category.caption,
                                 [](TForm1* f, QAction* sender) { f->K3Click(sender); }, true);
         item->setData(category.tag);

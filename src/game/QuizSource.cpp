@@ -1,6 +1,7 @@
 #include "game/QuizSource.h"
 
 #include "platform/Cp1251.h"
+#include "platform/GccBug105651.h"
 #include "support/Zt_tools.h"
 
 #include <algorithm>
@@ -25,7 +26,9 @@ std::string nextField(std::string& line)
 
 std::string SectionHeader(std::int32_t level, std::int32_t section)
 {
+    BRINMOR_GCC_BUG_105651_BEGIN
     return "[" + std::to_string((std::int64_t(level) - 1) * kSectionsPerLevel + section) + "]";
+    BRINMOR_GCC_BUG_105651_END
 }
 
 bool IsHeader(std::string_view line)

@@ -1,6 +1,7 @@
 #include "platform/Profile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/GccBug105651.h"
 #include "platform/Text.h"
 #include "platform/TextLines.h"
 
@@ -102,7 +103,9 @@ std::string ProfileUpdate(std::string_view content, std::string_view section, st
     if (header == std::string::npos) {
         if (!lines.empty() && lines.back().end.empty())
             lines.back().end = "\r\n";
+        BRINMOR_GCC_BUG_105651_BEGIN
         lines.push_back({"[" + std::string(section) + "]", "\r\n"});
+        BRINMOR_GCC_BUG_105651_END
         lines.push_back({newLine, "\r\n"});
         return join(lines);
     }
@@ -125,7 +128,9 @@ std::string ProfileUpdate(std::string_view content, std::string_view section, st
 
 void SectionLines(std::string_view content, std::string_view section, std::vector<std::string>& target)
 {
+    BRINMOR_GCC_BUG_105651_BEGIN
     const std::string header = "[" + std::string(section) + "]";
+    BRINMOR_GCC_BUG_105651_END
     bool inside = false;
     for (const TextLine& line : SplitLinesWithEnds(content)) {
         const std::string& text = line.text;

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Cp1251.h"
+#include "platform/GccBug105651.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "platform/TextLines.h"
@@ -185,14 +186,18 @@ std::string escape(std::string_view text)
 
 std::string formatValue(std::string_view name, const RegValue& value)
 {
+    BRINMOR_GCC_BUG_105651_BEGIN
     std::string line = name.empty() ? std::string("@") : "\"" + escape(name) + "\"";
+    BRINMOR_GCC_BUG_105651_END
     line += '=';
     const std::string_view data = value.data;
     const bool plainText = value.type == REG_SZ && !data.empty() && data.back() == '\0'
         && data.substr(0, data.size() - 1).find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos;
     char buffer[16];
     if (plainText) {
+        BRINMOR_GCC_BUG_105651_BEGIN
         line += "\"" + escape(data.substr(0, data.size() - 1)) + "\"";
+        BRINMOR_GCC_BUG_105651_END
     } else if (value.type == REG_DWORD && data.size() == 4) {
         std::snprintf(buffer, sizeof buffer, "dword:%08x", value.Number());
         line += buffer;
@@ -338,7 +343,9 @@ void RegistryDocument::appendHeader(std::string_view key)
 {
     if (!FLines.empty() && !TrimLeftSpaces(FLines.back().raw).empty())
         FLines.push_back(Line{});
+    BRINMOR_GCC_BUG_105651_BEGIN
     Line header = Line::Other("[" + std::string(key) + "]");
+    BRINMOR_GCC_BUG_105651_END
     header.kind = Kind::Header;
     header.key = std::string(key);
     FLines.push_back(std::move(header));

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <stdexcept>
 
 LoopbackHttpServer::LoopbackHttpServer()
@@ -78,11 +79,24 @@ void LoopbackHttpServer::clearLog()
     FConnections = 0;
 }
 
+namespace {
+
+// Every wait of the server's thread is this short, so that it sees a stop
+// request soon and the destructor's join never waits long.
+constexpr int kPollMs = 20;
+
+bool ready(int socket, short events)
+{
+    pollfd fd{socket, events, 0};
+    return ::poll(&fd, 1, kPollMs) > 0;
+}
+
+}  // namespace
+
 void LoopbackHttpServer::serve()
 {
     while (!FStop) {
-        pollfd listener{FListener, POLLIN, 0};
-        if (::poll(&listener, 1, 20) <= 0)
+        if (!ready(FListener, POLLIN))
             continue;
         const int client = ::accept(FListener, nullptr, nullptr);
         if (client < 0)
@@ -98,14 +112,19 @@ void LoopbackHttpServer::answer(int client)
     // Read the request head; give up on a client that sends nothing for 2 s.
     std::string request;
     char buffer[4096];
-    while (request.find("\r\n\r\n") == std::string::npos && !FStop) {
-        pollfd in{client, POLLIN, 0};
-        if (::poll(&in, 1, 2000) <= 0)
-            return;
+    int quietMs = 0;
+    while (request.find("\r\n\r\n") == std::string::npos) {
+        if (!ready(client, POLLIN)) {
+            quietMs += kPollMs;
+            if (FStop || quietMs >= 2000)
+                return;
+            continue;
+        }
         const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
         if (got <= 0)
             return;
         request.append(buffer, std::size_t(got));
+        quietMs = 0;
     }
     Reply reply{"HTTP/1.0 404 Not Found\r\n\r\n", -1};
     {
@@ -119,9 +138,17 @@ void LoopbackHttpServer::answer(int client)
     }
     const std::size_t count =
         reply.holdAfter >= 0 ? std::min(reply.bytes.size(), std::size_t(reply.holdAfter)) : reply.bytes.size();
+    // A client that stops reading holds the answer only until the server ends.
     std::size_t sent = 0;
     while (sent < count) {
-        const ssize_t put = ::send(client, reply.bytes.data() + sent, count - sent, MSG_NOSIGNAL);
+        if (!ready(client, POLLOUT)) {
+            if (FStop)
+                return;
+            continue;
+        }
+        const ssize_t put = ::send(client, reply.bytes.data() + sent, count - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            continue;
         if (put <= 0)
             return;
         sent += std::size_t(put);
@@ -131,8 +158,7 @@ void LoopbackHttpServer::answer(int client)
     FHolding = true;
     // Keep the connection open until the client gives up on it.
     while (!FStop) {
-        pollfd in{client, POLLIN, 0};
-        if (::poll(&in, 1, 20) > 0 && ::recv(client, buffer, sizeof buffer, 0) <= 0)
+        if (ready(client, POLLIN) && ::recv(client, buffer, sizeof buffer, 0) <= 0)
             break;
     }
     FHolding = false;

@@ -4,11 +4,14 @@
 // object, it starts before the shared main makes the application (which then
 // opens this display) and stops after the application is gone.
 
+#include "ChildProcess.h"
+
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <string>
 
-#include <sys/wait.h>
+#include <poll.h>
 #include <unistd.h>
 
 // Starts before the shared main makes the application and stops after it is gone.
@@ -28,12 +31,22 @@ public:
             _exit(127);
         }
         close(fds[1]);
+        // The server writes its display number once it listens; one that has not
+        // by the deadline counts as not started.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartMs);
         std::string number;
         char c = 0;
-        while (FPid > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
+        while (FPid > 0 && c != '\n') {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd in{fds[0], POLLIN, 0};
+            if (left.count() <= 0 || poll(&in, 1, int(left.count())) != 1 || read(fds[0], &c, 1) != 1)
+                break;
+            if (c != '\n')
+                number += c;
+        }
         close(fds[0]);
-        if (number.empty())
+        if (number.empty() || c != '\n')
             return;
         setenv("DISPLAY", (":" + number).c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -43,13 +56,15 @@ public:
     {
         if (FPid > 0) {
             kill(FPid, SIGTERM);
-            waitpid(FPid, nullptr, 0);
+            WaitForChild(FPid, kStopMs);
         }
     }
     bool Running() const { return FRunning; }
 
 private:
+    static constexpr int kStartMs = 10000;
+    static constexpr int kStopMs = 5000;
+
     pid_t FPid = -1;
     bool FRunning = false;
 };
-
