@@ -460,6 +460,7 @@ TEST_F(BannerTest, OnlyTheVisibleViewAnimates)
     EXPECT_FALSE(animator->Playing());
     QTest::qWait(100);
     EXPECT_EQ(animator->CurrentFrame(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return floating->CurrentFrame() != 0; }, 5000)) << "the frames turn";
 
     banner->SetBForm(false);
     step();
