@@ -167,6 +167,16 @@ std::optional<Options> Parse(int argc, char** argv)
     return o;
 }
 
+volatile sig_atomic_t gChild = 0;
+
+// The alarm's handler: the program goes with the probe.
+void GiveUp(int)
+{
+    if (gChild > 0)
+        kill(pid_t(gChild), SIGKILL);
+    _exit(3);
+}
+
 pid_t Launch(std::vector<char*>& command)
 {
     const pid_t pid = fork();
@@ -188,6 +198,10 @@ int main(int argc, char** argv)
         return 64;
     }
     Options o = *opt;
+    // An X server that never answers (a display another program took over on a
+    // shared machine) fails the run instead of holding it for ever.
+    signal(SIGALRM, GiveUp);
+    alarm(unsigned(o.settle + o.idle) + 90);
 
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c)) {
@@ -211,6 +225,7 @@ int main(int argc, char** argv)
     const pid_t pid = Launch(o.command);
     if (pid < 0)
         return 1;
+    gChild = pid;
 
     std::set<xcb_window_t> mapped;
     double mapMs = -1, paintMs = -1, cpuPaintMs = -1;
