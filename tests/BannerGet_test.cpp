@@ -461,6 +461,7 @@ TEST_F(BannerTest, OnlyTheVisibleViewAnimates)
     // While the floating picture moves on twice, the hidden one stays.
     ASSERT_TRUE(QTest::qWaitFor([&] { return floating->CurrentFrame() >= 2; }, 5000));
     EXPECT_EQ(animator->CurrentFrame(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return floating->CurrentFrame() != 0; }, 5000)) << "the frames turn";
 
     banner->SetBForm(false);
     step();

@@ -1,6 +1,7 @@
-// The scrolling titles and a looping picture on a real X server, where the
-// server itself shows them: what reaches the screen must be, frame by frame,
-// what drawing the whole widget gives. Each run of this executable starts a
+// The scrolling titles and a looping picture on a real X server: what reaches
+// the screen must be, frame by frame, what drawing the whole widget gives,
+// through the moves of the window's own backing store, a hide, a window on
+// top and an unmap such as a minimise. Each run of this executable starts a
 // private Xvfb and runs Qt on it.
 #include "controls/RxGIFAnimator.h"
 #include "controls/Zt_Title.h"
@@ -36,7 +37,14 @@ xcb_window_t WindowId(const QWidget& w)
     return xcb_window_t(w.windowHandle()->winId());
 }
 
-// What the screen shows of `rect` (device pixels) of the window, child windows included.
+// The X server has done what Qt sent it (a round trip).
+void Sync()
+{
+    xcb_connection_t* c = Connection();
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+// What the screen shows of `rect` (device pixels) of the window.
 QImage Screen(const QWidget& window, const QRect& rect)
 {
     xcb_connection_t* c = Connection();
@@ -66,6 +74,19 @@ QImage Whole(QWidget& widget)
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+QRect DeviceRect(const QWidget& widget)
+{
+    const qreal ratio = widget.window()->devicePixelRatioF();
+    return QRect(widget.pos() * ratio, widget.size() * ratio);
+}
+
+// Waits until the screen shows the widget as drawn whole: after a show, a map
+// or an expose the window repaints and flushes on its own time.
+bool ScreenCatchesUp(QWidget& widget)
+{
+    return QTest::qWaitFor([&] { return Screen(*widget.window(), DeviceRect(widget)) == Whole(widget); }, 5000);
+}
+
 class TitlesOnX : public ::testing::Test {
 protected:
     void SetUp() override
@@ -84,20 +105,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
 
-    QRect deviceRect() const
-    {
-        const qreal ratio = window.devicePixelRatioF();
-        return QRect(title->pos() * ratio, title->size() * ratio);
-    }
-
     // Ticks `count` times; false at the first frame the screen shows otherwise.
     ::testing::AssertionResult ticksShowWhole(int count)
     {
         for (int i = 0; i < count; ++i) {
             title->ScrollTick();
             QCoreApplication::processEvents();
-            const QImage screen = Screen(window, deviceRect());
-            if (screen != Whole(*title))
+            Sync();
+            if (Screen(window, DeviceRect(*title)) != Whole(*title))
                 return ::testing::AssertionFailure() << "tick " << i << " at offset " << title->Offset();
         }
         return ::testing::AssertionSuccess();
@@ -112,7 +127,7 @@ protected:
 TEST_F(TitlesOnX, EveryFrameOfTwoPassesIsWhatDrawingItWholeGives)
 {
     ASSERT_TRUE(ticksShowWhole(3));
-    EXPECT_EQ(ChildWindows(window), 1) << "the server shows the text rectangle";
+    EXPECT_EQ(ChildWindows(window), 0) << "the window has no X window of its own below it";
     // A pass is the text's height and the widget's; two of them cross a restart.
     EXPECT_TRUE(ticksShowWhole(2 * (4 * 20 + 90) / 2));
 }
@@ -121,10 +136,9 @@ TEST_F(TitlesOnX, ComesBackWholeAfterAHideAndAnotherWindowOnTop)
 {
     ASSERT_TRUE(ticksShowWhole(40));
     title->hide();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(ChildWindows(window), 0);
+    title->ScrollTick();
     title->show();
-    QTest::qWait(200);  // the window repaints the widget's border rows
+    ASSERT_TRUE(ScreenCatchesUp(*title));
     EXPECT_TRUE(ticksShowWhole(5));
 
     QWidget cover;
@@ -132,35 +146,37 @@ TEST_F(TitlesOnX, ComesBackWholeAfterAHideAndAnotherWindowOnTop)
     cover.setGeometry(QRect(window.geometry().topLeft(), QSize(120, 120)));
     cover.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+    title->ScrollTick();  // under the cover
+    QCoreApplication::processEvents();
     cover.hide();
-    QTest::qWait(200);
+    ASSERT_TRUE(ScreenCatchesUp(*title));
     EXPECT_TRUE(ticksShowWhole(5));
 }
 
-// With its timer running the surface plays frames made ahead, from a thread of
-// its own; stopping takes the widget back to the frame on the screen, and that
-// frame is, each time, what drawing the widget whole gives.
-TEST_F(TitlesOnX, FramesPlayedByTheServerAreTheWidgetsOwn)
+// A window manager minimises a window by unmapping it: the widgets stay
+// visible to Qt, but nothing is exposed. Ticks meanwhile must not leave old
+// rows behind when it is mapped again.
+TEST_F(TitlesOnX, TicksWhileUnmappedShowWholeOnceMappedAgain)
 {
-    ASSERT_TRUE(ticksShowWhole(1));
-    int restarts = 0;
-    int last = title->Offset();
-    for (int round = 0; round < 12; ++round) {
-        title->SetInterval(5);
-        QTest::qWait(120);
-        title->SetInterval(0);
+    ASSERT_TRUE(ticksShowWhole(30));
+    xcb_connection_t* c = Connection();
+    xcb_unmap_window(c, WindowId(window));
+    Sync();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.windowHandle()->isExposed(); }, 5000));
+    for (int i = 0; i < 25; ++i) {
+        title->ScrollTick();
         QCoreApplication::processEvents();
-        restarts += title->Offset() < last ? 1 : 0;
-        last = title->Offset();
-        const QImage screen = Screen(window, deviceRect());  // before the grab repaints it
-        ASSERT_EQ(screen, Whole(*title)) << "round " << round << " at offset " << last;
     }
-    EXPECT_GE(restarts, 1) << "the text started again from the bottom";
+    xcb_map_window(c, WindowId(window));
+    Sync();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(ScreenCatchesUp(*title)) << "at offset " << title->Offset();
+    EXPECT_TRUE(ticksShowWhole(10));
 }
 
-// A looping picture is turned over by the server; stopped, the widget holds
-// the frame the screen showed.
-TEST(LogoOnX, TheServerTurnsTheFramesAndTheWidgetKeepsTheLastShown)
+// A looping picture turned over by its movie: each frame the screen shows is
+// the one the widget draws, and both colours come by.
+TEST(LogoOnX, TheScreenShowsEachFrameTheWidgetDraws)
 {
     ASSERT_TRUE(kServer.Running());
     QWidget window;
@@ -168,36 +184,31 @@ TEST(LogoOnX, TheServerTurnsTheFramesAndTheWidgetKeepsTheLastShown)
     auto* logo = new TRxGIFAnimator(&window);
     logo->setGeometry(10, 10, 12, 8);
     logo->SetAnimate(true);
-    // Red, blue, red: each shown long enough that a look at the screen and a
-    // stop rarely fall on either side of a turn.
+    // Red, blue, red: each shown long enough that a look at the screen rarely
+    // falls on either side of a turn.
     const std::string gif = MakeAnimatedGif(12, 8, {{0, 0, 12, 8, 0, 25}, {0, 0, 12, 8, 1, 25}, {0, 0, 12, 8, 0, 25}});
     ASSERT_TRUE(logo->LoadFromData(QByteArray(gif.data(), qsizetype(gif.size()))));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ChildWindows(window) == 1; }, 2000)) << "the server shows the picture";
+    EXPECT_EQ(ChildWindows(window), 0);
 
-    const qreal ratio = window.devicePixelRatioF();
-    const QRect rect(logo->pos() * ratio, logo->size() * ratio);
     std::set<QRgb> colours;
     int checked = 0;
     for (int attempt = 0; attempt < 20 && checked < 4; ++attempt) {
-        QTest::qWait(300);  // a turn since it last started
+        QTest::qWait(300);  // a turn since the last look
         EXPECT_TRUE(logo->Playing());
+        // The last turn's repaint reaches the server; the movie turns only in the event loop.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        Sync();
         const int frame = logo->CurrentFrame();
-        const QImage screen = Screen(window, rect);
-        colours.insert(screen.pixel(0, 0));
-        logo->SetAnimate(false);
-        if (logo->CurrentFrame() != frame) {
-            logo->SetAnimate(true);
+        const QImage screen = Screen(window, DeviceRect(*logo));
+        const QImage whole = Whole(*logo);
+        if (logo->CurrentFrame() != frame)
             continue;  // a turn came in between
-        }
-        EXPECT_EQ(ChildWindows(window), 0);
-        QTest::qWait(50);  // the widget paints its frame again
-        EXPECT_EQ(Screen(window, rect), screen) << "frame " << frame;
-        EXPECT_EQ(Whole(*logo), screen);
+        EXPECT_EQ(screen, whole) << "frame " << frame;
+        colours.insert(screen.pixel(0, 0));
         ++checked;
-        logo->SetAnimate(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ChildWindows(window) == 1; }, 2000));
     }
     EXPECT_EQ(checked, 4);
     EXPECT_EQ(colours.size(), 2u) << "both colours were on the screen";

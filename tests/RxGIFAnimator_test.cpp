@@ -3,9 +3,12 @@
 #include "platform/Cp1251.h"
 #include "TinyGif.h"
 
+#include <QBackingStore>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMovie>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -217,6 +220,56 @@ TEST_F(GifFiles, ACopyAnimatesWhenShownLikeTheLogo)
     ASSERT_TRUE(QTest::qWaitFor([&] { return copy.CurrentFrame() == 1; }, 2000));
     EXPECT_EQ(copy.grab().toImage().pixelColor(1, 1), QColor(Qt::blue));
     EXPECT_TRUE(QTest::qWaitFor([&] { return copy.CurrentFrame() == 0; }, 2000)) << "loops from its kept frames";
+}
+
+// Whether the window's pixels (its backing store, an image on the offscreen
+// platform) show the control as drawing it whole now gives.
+bool WindowShows(QWidget& control)
+{
+    QWidget* window = control.window();
+    QPaintDevice* device = window->backingStore()->paintDevice();
+    if (device->devType() != QInternal::Image)
+        return false;
+    const auto& store = *static_cast<QImage*>(device);
+    const qreal ratio = store.devicePixelRatio();
+    const QRect rect(control.mapTo(window, QPoint(0, 0)) * ratio, control.size() * ratio);
+    return store.copy(rect).convertToFormat(QImage::Format_RGB32) ==
+           control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Moved to a screen of another scale, or given another background, the
+// playing picture is drawn again as it now looks. ctest runs this on two
+// screens of the offscreen platform, at 100 % and 200 %.
+TEST_F(GifFiles, ShowsItsFramesAfterMovesBetweenScreensOfOtherScales)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2 || screens[0]->devicePixelRatio() == screens[1]->devicePixelRatio())
+        GTEST_SKIP() << "needs two screens of different scales (the ctest run RxGIFAnimator.AcrossScreens)";
+    QWidget window;
+    window.resize(40, 30);
+    window.move(screens[0]->geometry().topLeft() + QPoint(20, 20));
+    auto* control = new TRxGIFAnimator(&window);
+    control->setGeometry(5, 5, 10, 6);  // wider than its picture: the background shows
+    control->SetAnimate(true);
+    ASSERT_TRUE(control->LoadFromFile(write(QStringLiteral("blink.gif"), Blinking(2))));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (QScreen* screen : {screens[1], screens[0], screens[1]}) {
+        SCOPED_TRACE(screen->name().toStdString());
+        window.setScreen(screen);
+        window.move(screen->geometry().topLeft() + QPoint(20, 20));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.devicePixelRatioF() == screen->devicePixelRatio(); }, 5000));
+        const int frame = control->CurrentFrame();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return control->CurrentFrame() != frame && WindowShows(*control); }, 5000));
+        EXPECT_TRUE(control->Playing());
+    }
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, Qt::green);
+    control->setPalette(palette);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QImage drawn = control->grab().toImage();
+        return WindowShows(*control) && drawn.pixelColor(drawn.width() - 1, drawn.height() - 1) == QColor(Qt::green);
+    }, 5000));
 }
 
 TEST(RxGIFAnimator, ClickFiresOnlyForALeftReleaseInside)

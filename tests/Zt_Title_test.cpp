@@ -8,6 +8,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QBackingStore>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -253,6 +255,30 @@ TEST(ZtTitle, DrawsAtTheDevicePixelRatio)
             detail = c != shown.pixel(x + 1, y) || c != shown.pixel(x, y + 1) || c != shown.pixel(x + 1, y + 1);
         }
     EXPECT_TRUE(detail);
+}
+
+// A move to a screen of another scale: the window's pixels and the lines'
+// images change ratio, and every frame still matches. ctest runs this on two
+// screens of the offscreen platform, at 100 % and 200 %.
+TEST(ZtTitle, FramesMatchTheReferenceAfterMovesBetweenScreensOfOtherScales)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2 || screens[0]->devicePixelRatio() == screens[1]->devicePixelRatio())
+        GTEST_SKIP() << "needs two screens of different scales (the ctest run ZtTitle.AcrossScreens)";
+    Look look;
+    look.font = controls::PixelFont("MS Sans Serif", 14);
+    for (int i = 1; i <= 8; ++i)
+        look.titles.push_back("Строка титров "_cp + std::to_string(i));
+    Scroller t(200, 90, bsNone);
+    t.move(screens[0]->geometry().topLeft() + QPoint(20, 20));
+    ExpectReferenceFrames(t, look, 60);
+    for (QScreen* screen : {screens[1], screens[0], screens[1]}) {
+        SCOPED_TRACE(screen->name().toStdString());
+        t.setScreen(screen);
+        t.move(screen->geometry().topLeft() + QPoint(20, 20));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return t.devicePixelRatioF() == screen->devicePixelRatio(); }, 5000));
+        ExpectReferenceFrames(t, look, 60);
+    }
 }
 
 // Paint events of a widget, as regions.

@@ -3,8 +3,7 @@
 //
 // With --scrolling, the floor of the idle screen instead: the same window with
 // a panel the size of the game's titles that moves its pixels up one row every
-// 50 ms and paints the row coming in, through plain X image requests as the
-// game sends them.
+// 50 ms (QWidget::scroll) and paints the row coming in.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -44,8 +43,6 @@ private:
 int main(int argc, char* argv[])
 {
     const bool scrolling = argc > 1 && std::strcmp(argv[1], "--scrolling") == 0;
-    if (scrolling)
-        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QMainWindow window;
     window.menuBar()->addMenu(QStringLiteral("Игра"))->addAction(QStringLiteral("Выход"), &app,

@@ -6,7 +6,8 @@
 //          windows without a background, so the server itself draws nothing there
 //   cpu    processor time the program had used by its first paint
 //   rss    resident memory at --settle seconds after the start
-//   idle   processor time from --settle to --settle + --idle seconds, as a share of one core
+//   idle   processor time from --settle to --settle + --idle seconds, as a share of one core;
+//          also that of the main thread alone, of all the others, and of the busiest other
 //   libs   shared objects mapped at the first paint and at --settle
 // Prints one line of JSON; the program is killed at the end.
 //
@@ -28,6 +29,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -64,24 +66,42 @@ std::optional<double> ProcessCpuMs(pid_t pid)
     return double(utime + stime) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
-// Run time of the live threads in ns, from the scheduler: finer than the
-// tick-based figures of /proc/PID/stat, which a quiet process barely moves.
-std::optional<double> ThreadsRunNs(pid_t pid)
+struct ThreadRun {
+    std::string name;
+    double ns = 0;
+};
+
+// Run time of each live thread in ns, from the scheduler: finer than the
+// tick-based figures of /proc/PID/task/TID/stat, which a quiet process barely
+// moves. Keyed by thread id; the main thread's id is the process's.
+std::map<long, ThreadRun> ThreadsRun(pid_t pid)
 {
+    std::map<long, ThreadRun> threads;
     const std::string dir = "/proc/" + std::to_string(pid) + "/task";
     DIR* d = opendir(dir.c_str());
     if (!d)
-        return std::nullopt;
-    double total = 0;
+        return threads;
     while (dirent* e = readdir(d)) {
         if (e->d_name[0] == '.')
             continue;
-        std::ifstream in(dir + "/" + e->d_name + "/schedstat");
-        double ns = 0;
-        if (in >> ns)
-            total += ns;
+        const std::string task = dir + "/" + e->d_name;
+        std::ifstream in(task + "/schedstat");
+        ThreadRun run;
+        if (!(in >> run.ns))
+            continue;
+        std::ifstream comm(task + "/comm");
+        std::getline(comm, run.name);
+        threads[std::atol(e->d_name)] = run;
     }
     closedir(d);
+    return threads;
+}
+
+double TotalNs(const std::map<long, ThreadRun>& threads)
+{
+    double total = 0;
+    for (const auto& [tid, run] : threads)
+        total += run.ns;
     return total;
 }
 
@@ -147,6 +167,16 @@ std::optional<Options> Parse(int argc, char** argv)
     return o;
 }
 
+volatile sig_atomic_t gChild = 0;
+
+// The alarm's handler: the program goes with the probe.
+void GiveUp(int)
+{
+    if (gChild > 0)
+        kill(pid_t(gChild), SIGKILL);
+    _exit(3);
+}
+
 pid_t Launch(std::vector<char*>& command)
 {
     const pid_t pid = fork();
@@ -168,6 +198,10 @@ int main(int argc, char** argv)
         return 64;
     }
     Options o = *opt;
+    // An X server that never answers (a display another program took over on a
+    // shared machine) fails the run instead of holding it for ever.
+    signal(SIGALRM, GiveUp);
+    alarm(unsigned(o.settle + o.idle) + 90);
 
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c)) {
@@ -191,6 +225,7 @@ int main(int argc, char** argv)
     const pid_t pid = Launch(o.command);
     if (pid < 0)
         return 1;
+    gChild = pid;
 
     std::set<xcb_window_t> mapped;
     double mapMs = -1, paintMs = -1, cpuPaintMs = -1;
@@ -199,8 +234,11 @@ int main(int argc, char** argv)
     const double endMs = settleMs + o.idle * 1000.0;
     long rssKb = -1, rssAnonKb = -1;
     int libsSettle = -1;
-    double runAtSettle = 0, xAtSettle = 0;
-    double idlePct = -1, xIdlePct = -1;
+    std::map<long, ThreadRun> threadsAtSettle;
+    double xAtSettle = 0;
+    double idlePct = -1, xIdlePct = -1, mainIdlePct = -1, othersIdlePct = -1, busiestPct = 0;
+    std::string busiest;
+    int threadCount = -1;
     bool exited = false;
 
     pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
@@ -210,15 +248,31 @@ int main(int argc, char** argv)
             rssKb = StatusKb(pid, "VmRSS");
             rssAnonKb = StatusKb(pid, "RssAnon");
             libsSettle = SharedObjects(pid);
-            runAtSettle = ThreadsRunNs(pid).value_or(0);
+            threadsAtSettle = ThreadsRun(pid);
             if (o.xpid)
-                xAtSettle = ThreadsRunNs(o.xpid).value_or(0);
+                xAtSettle = TotalNs(ThreadsRun(o.xpid));
         }
         if (rssKb >= 0 && now >= endMs) {
             const double span = (now - settleMs) * 1e6;
-            idlePct = 100.0 * (ThreadsRunNs(pid).value_or(0) - runAtSettle) / span;
+            const std::map<long, ThreadRun> threads = ThreadsRun(pid);
+            idlePct = mainIdlePct = othersIdlePct = 0;
+            for (const auto& [tid, run] : threads) {
+                const auto before = threadsAtSettle.find(tid);
+                const double pct = 100.0 * (run.ns - (before != threadsAtSettle.end() ? before->second.ns : 0)) / span;
+                idlePct += pct;
+                if (tid == pid) {
+                    mainIdlePct = pct;
+                    continue;
+                }
+                othersIdlePct += pct;
+                if (pct > busiestPct) {
+                    busiestPct = pct;
+                    busiest = run.name;
+                }
+            }
+            threadCount = int(threads.size());
             if (o.xpid)
-                xIdlePct = 100.0 * (ThreadsRunNs(o.xpid).value_or(0) - xAtSettle) / span;
+                xIdlePct = 100.0 * (TotalNs(ThreadsRun(o.xpid)) - xAtSettle) / span;
             break;
         }
         if (now > 60000.0)  // it never painted
@@ -256,10 +310,13 @@ int main(int argc, char** argv)
         waitpid(pid, nullptr, 0);
     }
     xcb_disconnect(c);
+    // A thread's name goes out as it is: Qt and the C library name theirs in plain ASCII.
     std::printf("{\"map_ms\": %.1f, \"paint_ms\": %.1f, \"cpu_paint_ms\": %.0f, \"rss_kb\": %ld, "
                 "\"rss_anon_kb\": %ld, \"idle_cpu_pct\": %.3f, \"x_idle_cpu_pct\": %.3f, "
+                "\"main_idle_cpu_pct\": %.3f, \"others_idle_cpu_pct\": %.3f, \"busiest_other\": \"%s\", "
+                "\"busiest_other_pct\": %.3f, \"threads\": %d, "
                 "\"libs_paint\": %d, \"libs_settle\": %d, \"exited_early\": %s}\n",
-                mapMs, paintMs, cpuPaintMs, rssKb, rssAnonKb, idlePct, xIdlePct, libsPaint, libsSettle,
-                exited ? "true" : "false");
+                mapMs, paintMs, cpuPaintMs, rssKb, rssAnonKb, idlePct, xIdlePct, mainIdlePct, othersIdlePct,
+                busiest.c_str(), busiestPct, threadCount, libsPaint, libsSettle, exited ? "true" : "false");
     return paintMs >= 0 && !exited ? 0 : 2;
 }

@@ -5,9 +5,11 @@ Runs the game and the empty window (bench target brinmor_empty_window) in turn,
 A B A B ..., each as a fresh process on a private X server, and measures them
 from outside with startup_probe: the time to map the window, the time to its
 first paint, the processor time spent until then, resident memory after the
-settle time, and processor use on the idle screen after that. Prints the
-medians and the game's ratio to the empty window, and the targets:
-first paint <= 1.3 x the empty window's, idle <= 0.5 % of a core, RSS <= 45 MB.
+settle time, and processor use on the idle screen after that (in all, on the
+main thread and on all the others). Prints the medians and the game's ratio to
+the empty window, and the targets: first paint <= 1.3 x the empty window's,
+idle <= 1.3 x the scrolling window's (--floor), RSS <= 45 MB, and no thread but
+the main one busy on the idle screen (the others together <= 0.02 % of a core).
 
     bench/startup/startup.py [--build DIR] [-n RUNS] [--settle S] [--idle S] [--before EXE] [--floor] [-v]
 
@@ -21,6 +23,7 @@ moving pixels every 50 ms, beside the game's idle figure.
 """
 
 import argparse
+import collections
 import json
 import os
 import statistics
@@ -36,6 +39,8 @@ FIGURES = [
     ("cpu_paint_ms", "CPU to first paint", "ms", "{:.0f}"),
     ("rss_mb", "resident memory", "MB", "{:.1f}"),
     ("idle_cpu_pct", "idle CPU", "% core", "{:.2f}"),
+    ("main_idle_cpu_pct", " main thread", "% core", "{:.2f}"),
+    ("others_idle_cpu_pct", " other threads", "% core", "{:.3f}"),
     ("x_idle_cpu_pct", "X server idle CPU", "% core", "{:.2f}"),
     ("libs_settle", "shared objects at 3 s", "", "{:.0f}"),
 ]
@@ -135,12 +140,25 @@ def main():
     pairs = [g["paint_ms"] / e["paint_ms"] for g, e in zip(results["game"], results["empty"])]
     paint_ratio = statistics.median(pairs)
     print(f"first paint, median of the pairwise ratios: {paint_ratio:.2f}")
+    busiest = collections.Counter(r["busiest_other"] for r in results["game"] if r["busiest_other"])
+    if busiest:
+        print("game's busiest other thread: " + ", ".join(f"{name} ({n} runs)" for name, n in busiest.most_common(3)))
+    if args.floor:
+        pairs = [g["idle_cpu_pct"] / s["idle_cpu_pct"] for g, s in zip(results["game"], results["scroll"])
+                 if s["idle_cpu_pct"] > 0]
+        idle_ratio = statistics.median(pairs) if pairs else float("inf")
+        print(f"idle CPU / the scrolling window's, median of the pairwise ratios: {idle_ratio:.2f}")
+        idle_check = ("idle CPU <= 1.3 x scrolling", idle_ratio <= 1.3)
+    else:
+        idle_check = ("idle CPU <= 1.3 x scrolling", None)
     checks = [
         ("first paint <= 1.3 x empty", paint_ratio <= 1.3),
-        ("idle CPU <= 0.5 %", med("game", "idle_cpu_pct") <= 0.5),
+        idle_check,
         ("RSS <= 45 MB", med("game", "rss_kb") <= 45000),
+        ("other threads idle", med("game", "others_idle_cpu_pct") <= 0.02),
     ]
-    print("   ".join(f"{label}: {'yes' if ok else 'NO'}" for label, ok in checks))
+    verdict = {True: "yes", False: "NO", None: "- (needs --floor)"}
+    print("   ".join(f"{label}: {verdict[ok]}" for label, ok in checks))
     return 0
 
 

@@ -20,19 +20,6 @@
 
 namespace {
 
-// The titles on the idle screen move every 50 ms. Through X shared memory, Qt
-// waits for the X server at every frame before it may paint again (a round
-// trip and two thread wake-ups); sending the few changed rows in the request
-// costs a fraction of that. An explicit choice is left alone; true when the
-// choice is ours (and then not for the programs the game starts).
-bool preferPlainXImages()
-{
-    if (qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        return false;
-    qputenv("QT_XCB_NO_MITSHM", "1");
-    return true;
-}
-
 // Read as PNG by name: left to guess the format, Qt would load every image
 // plugin it has. (A name filter would compile a regular expression; the
 // start-up has no other use for one.) Sizes up to 128 pixels: a window manager
@@ -59,10 +46,7 @@ QIcon programIcon()
 int main(int argc, char* argv[])
 {
     platform::ChooseWindowSystem();
-    const bool plainXImages = preferPlainXImages();
     platform::Application app(argc, argv);
-    if (plainXImages)
-        qunsetenv("QT_XCB_NO_MITSHM");  // read when the display was opened
     QApplication::setApplicationName(QStringLiteral("Тарквиль"));
     // Lets the desktop match the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.zemtak.brinmor"));

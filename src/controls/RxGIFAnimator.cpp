@@ -2,9 +2,7 @@
 
 #include "controls/ControlsAccessible.h"
 #include "controls/GifHeader.h"
-#include "controls/WindowImage.h"
 #include "platform/Cp1251.h"
-#include "platform/XScrollSurface.h"
 
 #include <QAccessible>
 #include <QBuffer>
@@ -14,10 +12,8 @@
 #include <QMovie>
 #include <QPainter>
 
-#include <algorithm>
 #include <optional>
 #include <string_view>
-#include <utility>
 
 namespace {
 
@@ -33,13 +29,6 @@ bool FramesFitCache(const QByteArray& bytes)
     return layout && qint64(layout->Width) * layout->Height * 4 * layout->Frames <= kFrameCacheBytes;
 }
 
-// Frames queued ahead for the X server, and how few left call for more.
-constexpr std::size_t kPagesAhead = 60;
-constexpr std::size_t kPagesLow = 30;
-
-// Shorter delays are left to the movie, which times them as it always has.
-constexpr int kShortestHold = 20;
-
 }  // namespace
 
 TRxGIFAnimator::TRxGIFAnimator(QWidget* parent) : QWidget(parent)
@@ -50,7 +39,6 @@ TRxGIFAnimator::TRxGIFAnimator(QWidget* parent) : QWidget(parent)
 
 TRxGIFAnimator::~TRxGIFAnimator()
 {
-    FSurface.reset();
     // The movie reads from the buffer: it must go first.
     FMovie.reset();
     FBuffer.reset();
@@ -74,8 +62,7 @@ bool TRxGIFAnimator::LoadFromData(const QByteArray& bytes)
     buffer->setData(FData);
     buffer->open(QIODevice::ReadOnly);
     auto movie = std::make_unique<QMovie>(buffer.get(), QByteArrayLiteral("gif"), this);
-    FFitsCache = FramesFitCache(bytes);
-    movie->setCacheMode(FFitsCache ? QMovie::CacheAll : QMovie::CacheNone);
+    movie->setCacheMode(FramesFitCache(bytes) ? QMovie::CacheAll : QMovie::CacheNone);
     if (!movie->isValid() || !movie->jumpToFrame(0)) {
         FData.clear();
         update();
@@ -90,12 +77,7 @@ bool TRxGIFAnimator::LoadFromData(const QByteArray& bytes)
     }
     FBuffer = std::move(buffer);
     FMovie = std::move(movie);
-    connect(FMovie.get(), &QMovie::frameChanged, this, [this] {
-        update();
-        // The window shows now: the X server can take over from the next turn.
-        if (std::exchange(FSurfaceLater, false))
-            QMetaObject::invokeMethod(this, &TRxGIFAnimator::applyAnimation, Qt::QueuedConnection);
-    });
+    connect(FMovie.get(), &QMovie::frameChanged, this, [this] { update(); });
     connect(FMovie.get(), &QMovie::finished, this, [this] { FFinished = true; });
     FFinished = false;
     if (FAutoSize)
@@ -108,8 +90,6 @@ bool TRxGIFAnimator::LoadFromData(const QByteArray& bytes)
 
 void TRxGIFAnimator::Clear()
 {
-    stopSurface();
-    FPages.clear();
     FMovie.reset();
     FBuffer.reset();
     FData.clear();
@@ -150,9 +130,6 @@ void TRxGIFAnimator::applyAnimation()
 {
     if (!FMovie)
         return;
-    if (FAnimate && FShown && playOnSurface())
-        return;
-    stopSurface();
     if (FAnimate && FShown) {
         if (FMovie->state() == QMovie::Paused)
             FMovie->setPaused(false);
@@ -165,105 +142,12 @@ void TRxGIFAnimator::applyAnimation()
 
 bool TRxGIFAnimator::Playing() const
 {
-    return FMovie && (FMovie->state() == QMovie::Running || (FSurface && FSurface->Playing()));
+    return FMovie && FMovie->state() == QMovie::Running;
 }
 
 int TRxGIFAnimator::CurrentFrame() const
 {
-    if (FSurface && FSurface->Playing())
-        return FSurface->Shown().value_or(FPlayedFrom);
     return FMovie ? FMovie->currentFrameNumber() : -1;
-}
-
-// Hands the frames to the X server when it can show them: the movie holds
-// still meanwhile. True when the surface plays.
-bool TRxGIFAnimator::playOnSurface()
-{
-    if (FSurface && FSurface->Playing())
-        return true;
-    QWindow* window = this->window()->windowHandle();
-    const qreal ratio = devicePixelRatioF();
-    if (!FFitsCache || FMovie->loopCount() != -1 || FMovie->frameCount() < 2 || ratio != qRound(ratio) || !window ||
-        window == FNoSurfaceOn || size().isEmpty())
-        return false;
-    // Not before the window's first frame, which this is not needed for.
-    if (!window->isExposed()) {
-        FSurfaceLater = true;
-        return false;
-    }
-    if (!FSurface || !FSurface->On(window)) {
-        FSurface = platform::XScrollSurface::Create(window);
-        if (!FSurface) {
-            FNoSurfaceOn = window;
-            return false;
-        }
-    }
-    if (FPages.empty() && !makeFlipbook()) {
-        FFitsCache = false;  // the movie times this picture, not asked again
-        FSurface.reset();
-        return false;
-    }
-    FSurface->SetGeometry(QRect(mapTo(this->window(), QPoint(0, 0)) * ratio, size() * ratio));
-    if (FMovie->state() == QMovie::Running)
-        FMovie->setPaused(true);
-    FPlayedFrom = std::max(0, FMovie->currentFrameNumber()) % int(FPages.size());
-    FNextPage = (FPlayedFrom + 1) % int(FPages.size());
-    const Page& page = FPages[std::size_t(FPlayedFrom)];
-    FSurface->Put(page.picture, QPoint(0, 0));
-    FSurface->Show();
-    FSurface->Play(page.hold, kPagesLow,
-                   [this] { QMetaObject::invokeMethod(this, &TRxGIFAnimator::feedSurface, Qt::QueuedConnection); });
-    feedSurface();
-    return true;
-}
-
-void TRxGIFAnimator::feedSurface()
-{
-    if (!FSurface || !FSurface->Playing())
-        return;
-    while (FSurface->Queued() < kPagesAhead) {
-        const Page& page = FPages[std::size_t(FNextPage)];
-        FSurface->Queue({page.picture, true, FNextPage, page.hold});
-        FNextPage = (FNextPage + 1) % int(FPages.size());
-    }
-}
-
-// The movie goes on from the frame on the screen, and the widget shows it again.
-void TRxGIFAnimator::stopSurface()
-{
-    if (!FSurface)
-        return;
-    if (FSurface->Playing() && FMovie)
-        FMovie->jumpToFrame(FSurface->Stop().value_or(FPlayedFrom));
-    FSurface.reset();
-    update();
-}
-
-// Every frame as paintEvent draws it, in the window's pixels; false when a
-// frame cannot be read or a delay is too short to be left to a thread.
-bool TRxGIFAnimator::makeFlipbook()
-{
-    const int current = FMovie->currentFrameNumber();
-    const qreal ratio = devicePixelRatioF();
-    std::vector<Page> pages;
-    for (int i = 0; i < FMovie->frameCount(); ++i) {
-        if (!FMovie->jumpToFrame(i) || FMovie->nextFrameDelay() < kShortestHold)
-            break;
-        QImage picture = controls::BlankWindowImage(*this, size(), ratio);
-        if (picture.isNull())
-            break;
-        {
-            QPainter painter(&picture);
-            painter.fillRect(rect(), palette().color(backgroundRole()));
-            painter.drawPixmap(0, 0, FMovie->currentPixmap());
-        }
-        pages.push_back({std::move(picture), std::chrono::milliseconds(FMovie->nextFrameDelay())});
-    }
-    FMovie->jumpToFrame(std::max(0, current));
-    if (int(pages.size()) != FMovie->frameCount() || pages.front().picture.depth() != 32)
-        return false;
-    FPages = std::move(pages);
-    return true;
 }
 
 void TRxGIFAnimator::showEvent(QShowEvent* event)
@@ -277,40 +161,6 @@ void TRxGIFAnimator::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     FShown = false;
-    applyAnimation();
-}
-
-// The surface sits where the widget was: it starts again at the new place.
-void TRxGIFAnimator::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    replaySurface();
-}
-
-// The frames were drawn at the old size.
-void TRxGIFAnimator::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    FPages.clear();
-    replaySurface();
-}
-
-// The frames were drawn over the old background colour.
-void TRxGIFAnimator::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::PaletteChange)
-        return;
-    FPages.clear();
-    replaySurface();
-}
-
-// A surface in play starts again from the frame on the screen, as things now are.
-void TRxGIFAnimator::replaySurface()
-{
-    if (!FSurface)
-        return;
-    stopSurface();
     applyAnimation();
 }
 

@@ -1,19 +1,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QImage>
-#include <QPointer>
 #include <QWidget>
-#include <QWindow>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <vector>
-
-namespace platform {
-class XScrollSurface;
-}
 
 class QBuffer;
 class QMovie;
@@ -21,11 +12,6 @@ class QMovie;
 // Animated GIF picture on a widget: the logo of the main window and the banner
 // pictures. The picture is kept as the file's bytes, so a copy needs no file.
 // Paints the current frame at (0,0) over its own background colour.
-//
-// On X11 a picture that loops for ever and whose frames fit in memory is shown
-// by the X server instead (platform::XScrollSurface): the frames are drawn
-// once, and the surface turns them over from a thread of its own, so the event
-// loop does not wake for them.
 class TRxGIFAnimator : public QWidget {
     Q_OBJECT
 public:
@@ -67,19 +53,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void applyAnimation();
-    bool playOnSurface();
-    void feedSurface();
-    void stopSurface();
-    void replaySurface();
-    bool makeFlipbook();
 
     QByteArray FData;
     std::unique_ptr<QBuffer> FBuffer;
@@ -90,17 +68,4 @@ private:
     bool FShown = false;     // between a show and a hide event, minimising included
     bool FFinished = false;  // a movie that played its loops stays on its last frame
     bool FPressed = false;
-
-    // Shown by the X server: every frame as the widget paints it, with its delay.
-    struct Page {
-        QImage picture;
-        std::chrono::milliseconds hold;
-    };
-    std::vector<Page> FPages;
-    bool FFitsCache = false;  // every frame may be kept: the X server may show them
-    std::unique_ptr<platform::XScrollSurface> FSurface;
-    QPointer<QWindow> FNoSurfaceOn;
-    int FPlayedFrom = 0;  // the frame on the screen when the surface began to play
-    int FNextPage = 0;    // the next frame to queue
-    bool FSurfaceLater = false;  // asked for before the window showed
 };

@@ -1,10 +1,9 @@
 #include "controls/Zt_Title.h"
 
 #include "controls/Fonts.h"
-#include "controls/WindowImage.h"
 #include "platform/Cp1251.h"
-#include "platform/XScrollSurface.h"
 
+#include <QBackingStore>
 #include <QMetaMethod>
 #include <QPaintEvent>
 #include <QPainter>
@@ -30,7 +29,6 @@ TZtTitle::~TZtTitle()
 {
     // Stop ticking before the lines go.
     FTimer->stop();
-    FSurface.reset();
 }
 
 void TZtTitle::SetTitles(const std::vector<std::string>& lines)
@@ -41,7 +39,6 @@ void TZtTitle::SetTitles(const std::vector<std::string>& lines)
 
 void TZtTitle::SetInterval(int value)
 {
-    stopPlaying();
     FInterval = value;
     // A Qt timer with interval 0 would fire continuously; here 0 means stopped.
     if (value > 0)
@@ -105,154 +102,14 @@ void TZtTitle::ScrollTick()
     FOffset += FStep;
     if (!isVisible())
         return;  // painted in full when it shows again
-    if (!canMovePixels()) {
+    if (!canMovePixels())
         Invalidate();
-        return;
-    }
-    if (textOutOfSight(FOffset - FStep) && textOutOfSight(FOffset))
-        return;
-    switch (placeSurface()) {
-    case Surface::None:
+    else if (!textOutOfSight(FOffset - FStep) || !textOutOfSight(FOffset))
         scroll(0, -FStep, textClip().translated(contentsRect().topLeft()));
-        break;
-    case Surface::Fresh:
-        break;  // shows this frame whole already
-    case Surface::Ready:
-        // The rows' picture is kept from tick to tick with its paint engine.
-        drawIncomingRows(FRows);
-        FSurface->ScrollUp(qRound(FStep * devicePixelRatioF()), FRows);
-        if (FTimer->isActive())
-            play();
-        break;
-    }
-}
-
-// The rows a tick brings in at the bottom of the text rectangle, at the
-// window's ratio, into `picture` (made anew when its size does not fit).
-void TZtTitle::drawIncomingRows(QImage& picture)
-{
-    const QRect clip = textClip();
-    const QRect rows(clip.left(), clip.bottom() - FStep + 1, clip.width(), FStep);
-    const qreal ratio = devicePixelRatioF();
-    if (picture.size() != rows.size() * ratio)
-        picture = controls::BlankWindowImage(*this, rows.size(), ratio);
-    if (!copyFromLineImages(rows, picture))
-        renderClient(rows, picture);
-}
-
-namespace {
-
-// Frames made ahead while the surface plays, and how few left call for more:
-// the event loop then wakes once per (kAhead - kLow) ticks.
-constexpr std::size_t kAhead = 100;
-constexpr std::size_t kLow = 50;
-
-}  // namespace
-
-// The timer stops: from here on the surface shows the ticks, and the event
-// loop only wakes to make more of them.
-void TZtTitle::play()
-{
-    FTimer->stop();
-    FPlayedFrom = FOffset;
-    FSurface->Play(std::chrono::milliseconds(FInterval), kLow,
-                   [this] { QMetaObject::invokeMethod(this, &TZtTitle::refill, Qt::QueuedConnection); });
-    refill();
-}
-
-void TZtTitle::refill()
-{
-    if (!FSurface || !FSurface->Playing())
-        return;
-    while (FSurface->Queued() < kAhead) {
-        bool whole = false;
-        QImage picture = nextFrame(whole);
-        FSurface->Queue({std::move(picture), whole, FOffset, {}});
-        if (whole)
-            break;  // a whole picture is big; the rest when it has been shown
-    }
-}
-
-// The offset goes back to the frame on the screen, the frames made ahead are
-// dropped and the timer ticks again.
-void TZtTitle::stopPlaying()
-{
-    if (!FSurface || !FSurface->Playing())
-        return;
-    FOffset = FSurface->Stop().value_or(FPlayedFrom);
-    if (FInterval > 0)
-        FTimer->start(FInterval);
-}
-
-// The next tick's change to the surface, as ScrollTick makes it: the rows
-// coming in, the whole picture when the text starts again, or nothing.
-QImage TZtTitle::nextFrame(bool& whole)
-{
-    FOffset += FStep;
-    whole = !canMovePixels();
-    if (whole) {
-        FLineImages.clear();
-        FSpills.clear();
-        return renderClient(textClip());
-    }
-    if (textOutOfSight(FOffset - FStep) && textOutOfSight(FOffset))
-        return QImage();
-    QImage picture;
-    drawIncomingRows(picture);
-    return picture;
-}
-
-// Makes, moves or drops the X server's surface for the text rectangle as the
-// window now needs: Fresh when it has just been given the whole frame.
-TZtTitle::Surface TZtTitle::placeSurface()
-{
-    QWindow* window = this->window()->windowHandle();
-    const qreal ratio = devicePixelRatioF();
-    const QRect clip = textClip();
-    if (!isVisible() || hooked() || ratio != qRound(ratio) || clip.isEmpty() || !window || window == FNoSurfaceOn) {
-        if (FSurface) {
-            stopPlaying();
-            FSurface.reset();
-            update();  // the window's own pixels show again
-        }
-        return Surface::None;
-    }
-    if (!FSurface || !FSurface->On(window)) {
-        FSurface = platform::XScrollSurface::Create(window);
-        if (!FSurface) {
-            FNoSurfaceOn = window;
-            return Surface::None;
-        }
-    }
-    const QPoint at = mapTo(this->window(), contentsRect().topLeft() + clip.topLeft());
-    const QRect device(at * ratio, clip.size() * ratio);
-    if (FSurface->Geometry() == device)
-        return Surface::Ready;
-    FSurface->SetGeometry(device);
-    FSurface->Put(renderClient(clip), QPoint(0, 0));
-    FSurface->Show();
-    return Surface::Fresh;
-}
-
-void TZtTitle::hideEvent(QHideEvent* e)
-{
-    QFrame::hideEvent(e);
-    stopPlaying();
-    FSurface.reset();
-}
-
-// A hook draws at every frame: the widget paints them all from now on.
-void TZtTitle::connectNotify(const QMetaMethod& signal)
-{
-    QFrame::connectNotify(signal);
-    if (signal == QMetaMethod::fromSignal(&TZtTitle::PaintBefore) ||
-        signal == QMetaMethod::fromSignal(&TZtTitle::PaintAfter))
-        stopPlaying();
 }
 
 void TZtTitle::Invalidate()
 {
-    stopPlaying();
     FLineImages.clear();
     FSpills.clear();
     update(contentsRect());
@@ -295,7 +152,6 @@ bool TZtTitle::canMovePixels() const
 
 void TZtTitle::paintEvent(QPaintEvent* e)
 {
-    stopPlaying();
     QPainter p(this);
     const QRect client = contentsRect();
     const QRegion region = e->region() & client;
@@ -308,11 +164,6 @@ void TZtTitle::paintEvent(QPaintEvent* e)
     // The border, when there is one and this paint reaches it.
     if (FBorderStyle == bsSingle && !client.contains(e->region().boundingRect()))
         drawFrame(&p);
-    p.end();
-    // Rows the X server shows itself get the same pixels.
-    const QRect rows = region.boundingRect().translated(-client.topLeft()) & textClip();
-    if (FSurface && !rows.isEmpty() && placeSurface() == Surface::Ready)
-        FSurface->Put(renderClient(rows), (rows.topLeft() - textClip().topLeft()) * devicePixelRatioF());
 }
 
 void TZtTitle::Paint(QPainter& p, const QRegion& region)
@@ -348,18 +199,26 @@ void TZtTitle::Paint(QPainter& p, const QRegion& region)
 
 void TZtTitle::paintText(QPainter& p, const QRegion& region)
 {
+    const int ch = contentsRect().height();
+    const int h = height();
+    const int w = width();
     p.setFont(font());
     const int lh = p.fontMetrics().height();
     FLineHeight = lh;
     const qint64 textHeight = qint64(lh) * qint64(FTitles.size());
-    if (textHeight + height() < FOffset)
+    if (textHeight + h < FOffset)
         FOffset = 0;
 
-    const QRect textRect = textRectAt(FOffset);
+    // Lines are drawn from H - offset down, clipped to the text rectangle.
+    const QRect textRect(QPoint(2, h - FOffset), QPoint(w - 3 - 1, ch - 1 - 1));
     const QRect wanted = region.boundingRect() & textRect;
     if (wanted.isEmpty() || lh <= 0)
         return;
-    const int first = firstLine(textRect, wanted, lh);
+    // The lines whose top lies in the rectangle or less than a line above it,
+    // and of those only the ones near the rows being painted: a glyph stays
+    // within a line's height of its own line.
+    const int lowest = std::max(-lh + 1, wanted.top() - 2 * lh);
+    const int first = lowest <= textRect.top() ? 0 : (lowest - textRect.top() + lh - 1) / lh;
     // A few rows coming in at the bottom: copied from the lines' images.
     if (wanted.height() <= lh && !hooked() && paintFromLineImages(p, textRect, wanted, first, lh))
         return;
@@ -384,42 +243,11 @@ int TZtTitle::textFlags() const
     return Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs | align;
 }
 
-// The lines are drawn from H - offset down, clipped to the text rectangle.
-QRect TZtTitle::textRectAt(int offset) const
-{
-    return QRect(QPoint(2, height() - offset), QPoint(width() - 3 - 1, contentsRect().height() - 1 - 1));
-}
-
-// The lines whose top lies in the rectangle or less than a line above it,
-// and of those only the ones near the rows `wanted`: a glyph stays within a
-// line's height of its own line.
-int TZtTitle::firstLine(const QRect& textRect, const QRect& wanted, int lh)
-{
-    const int lowest = std::max(-lh + 1, wanted.top() - 2 * lh);
-    return lowest <= textRect.top() ? 0 : (lowest - textRect.top() + lh - 1) / lh;
-}
-
 // Paints the rows `wanted` from images of the lines, when every line that
 // could reach them is known not to spill; false (nothing painted) otherwise.
 bool TZtTitle::paintFromLineImages(QPainter& p, const QRect& textRect, const QRect& wanted, int first, int lh)
 {
-    std::vector<std::pair<int, QImage>> copies;
-    if (!lineCopies(p.device()->devicePixelRatioF(), textRect, wanted, first, lh, copies))
-        return false;
-    for (const auto& [top, image] : copies) {
-        p.save();
-        p.setClipRect(QRect(textRect.left(), top, textRect.width(), lh) & wanted, Qt::IntersectClip);
-        p.drawImage(QPoint(0, top - lh), image);
-        p.restore();
-    }
-    return true;
-}
-
-// The images of the lines that reach the rows `wanted`, each with its line's
-// top (shared, not copied); false when a line that could reach them spills.
-bool TZtTitle::lineCopies(qreal ratio, const QRect& textRect, const QRect& wanted, int first, int lh,
-                          std::vector<std::pair<int, QImage>>& copies)
-{
+    const qreal ratio = p.device()->devicePixelRatioF();
     const LineLook look{lh, ratio, contentsRect().width(), QRect(textRect.left(), 0, textRect.width(), 1),
                         font(), FColor, FFontColor, FAlignment};
     if (!(look == FLineLook)) {
@@ -428,6 +256,7 @@ bool TZtTitle::lineCopies(qreal ratio, const QRect& textRect, const QRect& wante
         FSpills.clear();
     }
     FSpills.resize(FTitles.size(), -1);
+    std::vector<std::pair<int, QImage>> copies;  // line top, image (shared, not copied)
     for (std::size_t i = std::size_t(first); i < FTitles.size(); ++i) {
         const int top = textRect.top() + int(i) * lh;
         if (top > textRect.bottom() || top > wanted.bottom() + lh)
@@ -441,35 +270,11 @@ bool TZtTitle::lineCopies(qreal ratio, const QRect& textRect, const QRect& wante
         if (FSpills[i] != 0)
             return false;
     }
-    return true;
-}
-
-// The rows `rows` of the client area into `out` (of their size, at the
-// window's ratio), byte for byte what paintFromLineImages would paint over
-// the background; false when it would not paint them.
-bool TZtTitle::copyFromLineImages(const QRect& rows, QImage& out)
-{
-    const int lh = FLineHeight;
-    const int ratio = qRound(out.devicePixelRatio());
-    if (lh <= 0 || hooked() || out.depth() != 32 || FOffset < height() - contentsRect().height() + 2)
-        return false;
-    const QRect textRect = textRectAt(FOffset);
-    const QRect wanted = rows & textRect;
-    if (wanted.height() > lh)
-        return false;
-    std::vector<std::pair<int, QImage>> copies;
-    if (!wanted.isEmpty() && !lineCopies(ratio, textRect, wanted, firstLine(textRect, wanted, lh), lh, copies))
-        return false;
-    out.fill(ResolveColor(FColor));
     for (const auto& [top, image] : copies) {
-        if (image.format() != out.format())
-            return false;
-        const QRect clip = QRect(textRect.left(), top, textRect.width(), lh) & wanted;
-        const std::size_t bytes = std::size_t(clip.width() * ratio) * 4;
-        for (int y = clip.top() * ratio; y < (clip.bottom() + 1) * ratio; ++y) {
-            std::memcpy(out.scanLine(y - rows.top() * ratio) + (clip.left() - rows.left()) * ratio * 4,
-                        image.constScanLine(y - (top - lh) * ratio) + clip.left() * ratio * 4, bytes);
-        }
+        p.save();
+        p.setClipRect(QRect(textRect.left(), top, textRect.width(), lh) & wanted, Qt::IntersectClip);
+        p.drawImage(QPoint(0, top - lh), image);
+        p.restore();
     }
     return true;
 }
@@ -480,10 +285,22 @@ const QImage* TZtTitle::lineImage(std::size_t index, const QRect& textRect, int 
         if (line.index == index)
             return &line.image;
     }
+    // The same kind of picture as the window's, so that the text comes out the same.
+    QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    if (QBackingStore* store = backingStore()) {
+        QPaintDevice* device = store->paintDevice();
+        if (device && device->devType() == QInternal::Image)
+            format = static_cast<QImage*>(device)->format();
+    }
+    const qreal ratio = FLineLook.ratio;
     const QColor background = ResolveColor(FColor);
-    QImage image = controls::BlankWindowImage(*this, QSize(contentsRect().width(), 3 * lh), FLineLook.ratio);
+    const int width = contentsRect().width();
+    QImage image(QSize(width, 3 * lh) * ratio, format);
     if (image.isNull())
         return nullptr;
+    image.setDevicePixelRatio(ratio);
+    image.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+    image.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
     image.fill(background);
     {
         QPainter q(&image);
@@ -511,21 +328,4 @@ const QImage* TZtTitle::lineImage(std::size_t index, const QRect& textRect, int 
         FLineImages.erase(FLineImages.begin());
     FLineImages.push_back({index, std::move(image)});
     return &FLineImages.back().image;
-}
-
-// The rows `rect` of the client area (client coordinates), as a frame shows them.
-QImage TZtTitle::renderClient(const QRect& rect)
-{
-    QImage image = controls::BlankWindowImage(*this, rect.size(), devicePixelRatioF());
-    renderClient(rect, image);
-    return image;
-}
-
-void TZtTitle::renderClient(const QRect& rect, QImage& image)
-{
-    if (image.isNull())
-        return;
-    QPainter p(&image);
-    p.translate(-rect.topLeft());
-    Paint(p, QRegion(rect));
 }

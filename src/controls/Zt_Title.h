@@ -5,16 +5,9 @@
 #include <QFrame>
 #include <QFont>
 #include <QImage>
-#include <QPointer>
-#include <QWindow>
 
-#include <memory>
 #include <string>
 #include <vector>
-
-namespace platform {
-class XScrollSurface;
-}
 
 class QPainter;
 class QRegion;
@@ -30,12 +23,6 @@ class QTimer;
 // the pixels already there (QWidget::scroll) and draws only the rows that
 // come in at the bottom, so the text is laid out once per line and pass rather
 // than every 50 ms; every frame is what drawing the whole text again would give.
-// On X11 the text rectangle is shown by the X server itself, which moves the
-// pixels there (platform::XScrollSurface): a tick then costs no repaint of the
-// window at all. While the timer runs there, the frames are made seconds
-// ahead and the surface plays them from a thread of its own, so the event loop
-// wakes every few seconds instead of at every tick; anything that repaints the
-// widget first takes the offset back to the frame on the screen.
 //
 // PaintBefore and PaintAfter are Qt signals; while they run, Canvas() is the
 // painter of the frame, so a handler may draw under or over the text (the
@@ -84,8 +71,7 @@ public:
     int Tag() const { return FTag; }
     void SetTag(int value) { FTag = value; }
 
-    // Pixels the text has moved up since it last started from the bottom (while
-    // the X server plays the frames, that of the last frame made ahead).
+    // Pixels the text has moved up since it last started from the bottom.
     int Offset() const { return FOffset; }
     // The timer's handler: move by Step and repaint.
     void ScrollTick();
@@ -104,8 +90,6 @@ protected:
     // Composes the client area, in client coordinates, where it meets `region`.
     virtual void Paint(QPainter& canvas, const QRegion& region);
     void paintEvent(QPaintEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
-    void connectNotify(const QMetaMethod& signal) override;
 
 private:
     // One line of text drawn alone, a line's height of background above and
@@ -133,22 +117,8 @@ private:
     bool textOutOfSight(int offset) const;
     QRect textClip() const;
     int textFlags() const;
-    QRect textRectAt(int offset) const;
-    static int firstLine(const QRect& textRect, const QRect& wanted, int lh);
     bool paintFromLineImages(QPainter& p, const QRect& textRect, const QRect& wanted, int first, int lh);
-    bool lineCopies(qreal ratio, const QRect& textRect, const QRect& wanted, int first, int lh,
-                    std::vector<std::pair<int, QImage>>& copies);
-    bool copyFromLineImages(const QRect& rows, QImage& out);
     const QImage* lineImage(std::size_t index, const QRect& textRect, int lh);
-    QImage renderClient(const QRect& rect);
-    void renderClient(const QRect& rect, QImage& image);
-    enum class Surface { None, Fresh, Ready };
-    Surface placeSurface();
-    void play();
-    void refill();
-    void stopPlaying();
-    QImage nextFrame(bool& whole);
-    void drawIncomingRows(QImage& picture);
 
     std::vector<std::string> FTitles;
     QTimer* FTimer = nullptr;
@@ -172,10 +142,4 @@ private:
     LineLook FLineLook;
     std::vector<LineImage> FLineImages;  // the last two lines drawn
     std::vector<signed char> FSpills;    // per line: -1 not known yet, 0 no, 1 yes
-    // The text rectangle as the X server shows it, while shown; and the
-    // window on which the server could not, not to ask again at every tick.
-    std::unique_ptr<platform::XScrollSurface> FSurface;
-    QPointer<QWindow> FNoSurfaceOn;
-    QImage FRows;  // the rows a tick brings in, for the surface
-    int FPlayedFrom = 0;  // the offset on the screen when the surface began to play
 };
