@@ -12,7 +12,8 @@ test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
 package_pkgs=(dpkg-dev desktop-file-utils appstream lintian)
 # Measuring by hand (bench/startup, bench/hostile): a private X server, keys, file
 # traces, screenshots, a window manager, a private network.
-bench_pkgs=(xvfb xdotool x11-utils strace imagemagick openbox libxcb1-dev libxcb-damage0-dev iproute2 util-linux)
+bench_pkgs=(xvfb xdotool x11-utils strace imagemagick openbox libxcb1-dev libxcb-damage0-dev iproute2 util-linux
+  pulseaudio pulseaudio-utils)
 data_pkgs=(espeak-ng sox python3-pil fonts-dejavu-extra binutils-mingw-w64-i686 hunspell-ru
   mueller7-dict fortunes-ru mythes-ru apertium-rus-ukr lttoolbox lttoolbox-dev scowl wordnet-base)
 

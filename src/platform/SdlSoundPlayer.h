@@ -2,8 +2,13 @@
 
 #include "platform/Services.h"
 
+#include <QPointer>
+
+#include <chrono>
 #include <future>
 #include <memory>
+
+class QTimer;
 
 namespace platform {
 
@@ -14,8 +19,14 @@ class ISoundDevice;
 // device on first need: on a worker thread once prepare() has been called, else
 // by the first sound. When the machine has no device (or the module is missing),
 // every sound is refused without trying again.
+//
+// The audio stream rests (is closed) once nothing has played for kRestAfterMs, so
+// that the sound server may let the machine's device sleep; the next sound opens
+// it again. A sound server gone meanwhile only makes those sounds fail.
 class SdlSoundPlayer final : public ISoundPlayer {
 public:
+    static constexpr int kRestAfterMs = 2000;
+
     SdlSoundPlayer();
     ~SdlSoundPlayer() override;
     SdlSoundPlayer(const SdlSoundPlayer&) = delete;
@@ -26,11 +37,19 @@ public:
     bool playing() const;
 
 private:
+    using SteadyClock = std::chrono::steady_clock;
+
     ISoundDevice* device();
+    void waitForEnd(ISoundDevice& sound);
+    bool stalled() const;
+    void restLater();
+    void restIfQuiet();
 
     std::future<std::unique_ptr<ISoundDevice>> FOpening;
     std::unique_ptr<ISoundDevice> FDevice;
     bool FSettled = false;  // FDevice is what there is: open, or null for no sound
+    SteadyClock::time_point FSoundEnds;  // of the last sound started
+    QPointer<QTimer> FRest;  // one-shot, armed by every sound; owned by the application
 };
 
 }  // namespace platform
