@@ -10,8 +10,9 @@ test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   libxcb-damage0-dev)
 # Making and checking the Debian package and the installed tree (the tests do too).
 package_pkgs=(dpkg-dev desktop-file-utils appstream lintian)
-# Measuring by hand (bench/startup, bench/hostile): a private X server, keys, file
-# traces, screenshots, a window manager, a private network.
+# Measuring by hand (bench/startup, bench/hostile, bench/sound): a private X server,
+# keys, file traces, screenshots, a window manager, a private network, a private
+# sound server with a recorder of what it plays.
 bench_pkgs=(xvfb xdotool x11-utils strace imagemagick openbox libxcb1-dev libxcb-damage0-dev iproute2 util-linux
   pulseaudio pulseaudio-utils)
 data_pkgs=(espeak-ng sox python3-pil fonts-dejavu-extra binutils-mingw-w64-i686 hunspell-ru

@@ -23,7 +23,11 @@ public:
     SdlMixerDevice(const SdlMixerDevice&) = delete;
     SdlMixerDevice& operator=(const SdlMixerDevice&) = delete;
 
-    ~SdlMixerDevice() override { rest(); }
+    ~SdlMixerDevice() override
+    {
+        rest();
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
 
     bool open() override
     {

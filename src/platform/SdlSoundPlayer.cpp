@@ -34,7 +34,7 @@ std::unique_ptr<ISoundDevice> openDevice()
 
 }  // namespace
 
-SdlSoundPlayer::SdlSoundPlayer() = default;
+SdlSoundPlayer::SdlSoundPlayer(int restAfterMs) : FRestAfterMs(restAfterMs) {}
 
 // A device still being opened is waited for, so that it is closed in order.
 SdlSoundPlayer::~SdlSoundPlayer()
@@ -101,7 +101,7 @@ void SdlSoundPlayer::restLater()
             return;
         FRest = new QTimer(QCoreApplication::instance());
         FRest->setSingleShot(true);
-        FRest->setInterval(kRestAfterMs);
+        FRest->setInterval(FRestAfterMs);
         QObject::connect(FRest, &QTimer::timeout, FRest, [this] { restIfQuiet(); });
     }
     FRest->start();

@@ -20,14 +20,14 @@ class ISoundDevice;
 // by the first sound. When the machine has no device (or the module is missing),
 // every sound is refused without trying again.
 //
-// The audio stream rests (is closed) once nothing has played for kRestAfterMs, so
+// The audio stream rests (is closed) once nothing has played for restAfterMs, so
 // that the sound server may let the machine's device sleep; the next sound opens
 // it again. A sound server gone meanwhile only makes those sounds fail.
 class SdlSoundPlayer final : public ISoundPlayer {
 public:
     static constexpr int kRestAfterMs = 2000;
 
-    SdlSoundPlayer();
+    explicit SdlSoundPlayer(int restAfterMs = kRestAfterMs);
     ~SdlSoundPlayer() override;
     SdlSoundPlayer(const SdlSoundPlayer&) = delete;
     SdlSoundPlayer& operator=(const SdlSoundPlayer&) = delete;
@@ -48,6 +48,7 @@ private:
     std::future<std::unique_ptr<ISoundDevice>> FOpening;
     std::unique_ptr<ISoundDevice> FDevice;
     bool FSettled = false;  // FDevice is what there is: open, or null for no sound
+    const int FRestAfterMs;
     SteadyClock::time_point FSoundEnds;  // of the last sound started
     QPointer<QTimer> FRest;  // one-shot, armed by every sound; owned by the application
 };
