@@ -4,12 +4,15 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <memory>
 #include <type_traits>
 
 namespace {
 
 constexpr int kChannel = 0;
+// SDL mixes every 23 ms while the device takes samples.
+constexpr Uint64 kStallMs = 300;
 
 struct ChunkFree {
     void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
@@ -23,9 +26,12 @@ public:
     SdlMixerDevice(const SdlMixerDevice&) = delete;
     SdlMixerDevice& operator=(const SdlMixerDevice&) = delete;
 
+    // A device that no longer flows is left as it is: closing it would wait
+    // for a server that does not answer, and the process is ending.
     ~SdlMixerDevice() override
     {
-        rest();
+        if (flowing())
+            rest();
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     }
 
@@ -57,6 +63,8 @@ public:
 
     bool playing() const override { return FOpen && Mix_Playing(kChannel) != 0; }
 
+    bool flowing() const override { return !FOpen || SDL_GetTicks64() - FLastMix.load() < kStallMs; }
+
     void stop() override
     {
         if (!FOpen)
@@ -68,7 +76,7 @@ public:
 
     void rest() override
     {
-        if (!FOpen)
+        if (!FOpen || !flowing())
             return;
         stop();
         Mix_CloseAudio();
@@ -86,12 +94,20 @@ private:
             return false;
         }
         Mix_AllocateChannels(1);
+        FLastMix = SDL_GetTicks64();
+        Mix_SetPostMix(noteMix, this);
         // Opened again after a rest, SDL tries only the driver that worked: the
         // others would fail as well, and some say so at every try.
         if (const char* driver = SDL_GetCurrentAudioDriver())
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
         FOpen = true;
         return true;
+    }
+
+    // Called by SDL's audio thread after every mix.
+    static void noteMix(void* device, Uint8*, int)
+    {
+        static_cast<SdlMixerDevice*>(device)->FLastMix = SDL_GetTicks64();
     }
 
     // A chunk holds samples in the device's format.
@@ -102,11 +118,12 @@ private:
         int channels = 0;
         if (!Mix_QuerySpec(&rate, &format, &channels) || rate <= 0 || channels <= 0)
             return 0;
-        const long long frameBytes = (long long)(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+        const long long frameBytes = static_cast<long long>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
         return frameBytes > 0 ? int(chunk.alen / frameBytes * 1000 / rate) : 0;
     }
 
     bool FOpen = false;
+    std::atomic<Uint64> FLastMix{0};
     std::unique_ptr<Mix_Chunk, ChunkFree> FChunk;
 };
 

@@ -13,9 +13,6 @@ namespace {
 
 // How often a synchronous sound looks whether it has ended.
 constexpr int kPollMs = 5;
-// A device that stops taking samples (its sound server stopped or gone) leaves
-// a sound playing for ever: this long after its own length it is given up.
-constexpr std::chrono::milliseconds kStallMargin{1000};
 
 // Loads the module and opens the device; nullptr when there is no sound.
 std::unique_ptr<ISoundDevice> openDevice()
@@ -58,40 +55,37 @@ ISoundDevice* SdlSoundPlayer::device()
     return FDevice.get();
 }
 
+// A device that takes no samples (its sink suspended, its server stopped) plays
+// nothing that is heard: such a sound counts as not played.
 bool SdlSoundPlayer::play(const std::string& path, bool wait)
 {
     ISoundDevice* sound = device();
     if (!sound)
         return false;
-    const int length = sound->play(NativePath(path));
-    if (length >= 0) {
-        FSoundEnds = SteadyClock::now() + std::chrono::milliseconds(length);
-        if (wait)
-            waitForEnd(*sound);
+    bool played = sound->play(NativePath(path)) >= 0;
+    if (played && wait)
+        played = waitForEnd(*sound);
+    if (played && !sound->flowing()) {
+        sound->stop();
+        played = false;
     }
     restLater();
-    return length >= 0;
+    return played;
 }
 
-// Until the sound has ended, or the program is asked to close: the sound then
-// stops at once.
-void SdlSoundPlayer::waitForEnd(ISoundDevice& sound)
+// Until the sound has ended, or the program is asked to close (the sound then
+// stops at once); false when the device stopped taking samples meanwhile.
+bool SdlSoundPlayer::waitForEnd(ISoundDevice& sound)
 {
     while (sound.playing()) {
         if (SleepUnlessCloseRequested(kPollMs)) {
             sound.stop();
-            return;
+            return true;
         }
-        if (stalled()) {
-            sound.rest();  // the next sound opens the device anew
-            return;
-        }
+        if (!sound.flowing())
+            return false;
     }
-}
-
-bool SdlSoundPlayer::stalled() const
-{
-    return SteadyClock::now() > FSoundEnds + kStallMargin;
+    return true;
 }
 
 void SdlSoundPlayer::restLater()
@@ -107,12 +101,14 @@ void SdlSoundPlayer::restLater()
     FRest->start();
 }
 
+// Still playing (a long sound played without waiting), or taking no samples
+// (closing would wait for the server): looked at again later.
 void SdlSoundPlayer::restIfQuiet()
 {
     if (!FDevice)
         return;
-    if (FDevice->playing() && !stalled())
-        FRest->start();  // a long sound played without waiting
+    if (FDevice->playing() || !FDevice->flowing())
+        FRest->start();
     else
         FDevice->rest();
 }

@@ -4,7 +4,6 @@
 
 #include <QPointer>
 
-#include <chrono>
 #include <future>
 #include <memory>
 
@@ -22,7 +21,8 @@ class ISoundDevice;
 //
 // The audio stream rests (is closed) once nothing has played for restAfterMs, so
 // that the sound server may let the machine's device sleep; the next sound opens
-// it again. A sound server gone meanwhile only makes those sounds fail.
+// it again. A sound server gone meanwhile only makes those sounds fail; a sink
+// that takes no samples (suspended) makes them count as not played.
 class SdlSoundPlayer final : public ISoundPlayer {
 public:
     static constexpr int kRestAfterMs = 2000;
@@ -37,11 +37,8 @@ public:
     bool playing() const;
 
 private:
-    using SteadyClock = std::chrono::steady_clock;
-
     ISoundDevice* device();
-    void waitForEnd(ISoundDevice& sound);
-    bool stalled() const;
+    bool waitForEnd(ISoundDevice& sound);
     void restLater();
     void restIfQuiet();
 
@@ -49,7 +46,6 @@ private:
     std::unique_ptr<ISoundDevice> FDevice;
     bool FSettled = false;  // FDevice is what there is: open, or null for no sound
     const int FRestAfterMs;
-    SteadyClock::time_point FSoundEnds;  // of the last sound started
     QPointer<QTimer> FRest;  // one-shot, armed by every sound; owned by the application
 };
 
