@@ -606,12 +606,21 @@ def start_pulse(run, root):
     sys.exit("the private PulseAudio did not start")
 
 
+# Every letter of EASY_WORDS, as keys: typed after F2, they win the game.
+WINNING_KEYS = ["Cyrillic_" + k for k in ("ka", "o", "te", "en", "es", "de", "em", "el", "ie", "a", "er", "u")]
+
+
 def play_at_random(rng, env, win, until):
-    """Keys and clicks in the main window (menu bar included) until the given time."""
+    """Keys and clicks in the main window (menu bar included) until the given
+    time; now and then a new game won by typing all the letters it may hold."""
     geometry = re.match(r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", win[1])
     w, h, x, y = (int(v) for v in geometry.groups()) if geometry else (486, 410, 0, 0)
     while time.monotonic() < until:
-        if rng.random() < 0.75:
+        chance = rng.random()
+        if chance < 0.1:
+            keys = rng.sample(WINNING_KEYS, len(WINNING_KEYS))
+            tool(["xdotool", "key", "--delay", "40", "F2"] + keys + ["Return"], env, 10)
+        elif chance < 0.75:
             tool(["xdotool", "key", rng.choice(PLAY_KEYS)], env, 2)
         else:
             tool(["xdotool", "mousemove", str(x + rng.randrange(w)), str(y + rng.randrange(h)), "click", "1"], env, 2)
@@ -660,7 +669,13 @@ def signal_loop(run, ctx):
     root = os.path.join(ctx["tmp"], "signals")
     os.makedirs(root)
     exe = program_copy(ctx["exe"], os.path.join(root, "game"))
-    home, config, data = make_home(root, seed_list=[(bodies.SITE + "nobody1.gif", "a")])
+    # The banner's picture is never answered: a download is in progress from the
+    # first frame on.
+    server = run.start([sys.executable, os.path.join(HERE, "server.py"), "--list", "good",
+                        "--log", os.path.join(root, "server.log")], stdout=subprocess.PIPE, text=True)
+    if server.stdout.readline().strip() != "ready":
+        sys.exit("the banner server did not start")
+    home, config, data = make_home(root, seed_list=[(bodies.SITE + "stuck.gif", "stuck")])
     env = dict(game_env(ctx["display"], home, ctx["runtime"]), **start_pulse(run, root))
     reg, ini = os.path.join(config, "registry.reg"), os.path.join(data, "temp.ini")
     table = os.path.join(os.path.dirname(exe), "brinmor.ini") if exe != ctx["exe"] else \
@@ -681,7 +696,7 @@ def signal_loop(run, ctx):
             if not ok:
                 result["no_window"] += 1
             else:
-                play_at_random(rng, env, wins[0], time.monotonic() + rng.uniform(0.2, 6.0))
+                play_at_random(rng, env, wins[0], time.monotonic() + rng.uniform(0.2, 12.0))
             shown = len(windows(ctx["xprobe"], env, proc.pid, count=0, timeout=0)[1])
         result["with_box"] += shown > 1
         # Before main() runs (the dynamic loader's first 15 to 25 ms) nothing can catch a signal.
@@ -719,6 +734,9 @@ def signal_loop(run, ctx):
     result["strays_after"] = strays(config, data, os.path.dirname(table))
     result["distinct_strays"] = len(seen)
     result["table_written"] = os.path.exists(table)
+    with open(os.path.join(root, "server.log")) as f:
+        result["banner_requests"] = sum(1 for line in f if "stuck.gif" in line)
+    run.end(server)
     return result
 
 
@@ -761,7 +779,8 @@ def signal_summary(k):
             + f"; no window within 10 s: {k['no_window']}; torn files seen: "
             + ", ".join(f"{name} {n}" for name, n in k["torn"].items())
             + f"; stray files: up to {k['max_strays']} at once, {len(k['strays_after'])} at the end; "
-            f"best players entered: {'yes' if k['table_written'] else 'no'}")
+            f"best players entered: {'yes' if k['table_written'] else 'no'}; "
+            f"banner downloads begun (never answered): {k['banner_requests']}")
 
 
 def table(results, focus_result, kill_result, signal_result=None):
@@ -840,6 +859,8 @@ def main():
     p.add_argument("--keep", action="store_true", help="keep the scratch folder")
     p.add_argument("-v", "--verbose", action="store_true")
     args = p.parse_args()
+    # Ended by a signal, the run still ends what it started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped by SIGTERM"))
 
     exe = os.path.abspath(args.exe)
     if not os.access(exe, os.X_OK):

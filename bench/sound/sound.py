@@ -45,12 +45,16 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 HOSTILE = os.path.join(os.path.dirname(HERE), "hostile")
 
 
-class Lab:
+sys.path.insert(0, HOSTILE)
+from hostile import Run, start_xvfb  # noqa: E402
+
+
+class Lab(Run):
     """The private server, display and game; processes ended by their own ids."""
 
     def __init__(self, tmp, exe, verbose):
-        self.tmp, self.exe, self.verbose = tmp, exe, verbose
-        self.procs = []
+        super().__init__(verbose)
+        self.tmp, self.exe = tmp, exe
         runtime, home = os.path.join(tmp, "pulse-runtime"), os.path.join(tmp, "pulse-home")
         os.mkdir(runtime, 0o700)
         os.mkdir(home)
@@ -62,29 +66,9 @@ class Lab:
         self.onsets = []  # (kind, time) from the recorder
         self.game = None
 
-    def log(self, text):
-        if self.verbose:
-            print(f"  {time.strftime('%H:%M:%S')} {text}", file=sys.stderr, flush=True)
-
-    def start(self, cmd, **kw):
-        p = subprocess.Popen(cmd, **kw)
-        self.procs.append(p)
-        return p
-
-    def end(self, p):
-        if p and p.poll() is None:
-            p.terminate()
-            try:
-                p.wait(5)
-            except subprocess.TimeoutExpired:
-                p.kill()
-                p.wait()
-        if p in self.procs:
-            self.procs.remove(p)
-
-    def end_all(self):
-        for p in reversed(list(self.procs)):
-            self.end(p)
+    def end(self, p, grace=5.0):
+        if p is not None:
+            super().end(p, grace)
 
     def pactl(self, *args):
         out = subprocess.run(["pactl"] + list(args), env=self.pulse_env, capture_output=True, text=True, timeout=10)
@@ -131,34 +115,22 @@ class Lab:
                 return None
             time.sleep(0.002)
 
-    def next_onset(self, after, timeout=3.0):
-        """The first sound onset after the given time, in ms of the monotonic clock."""
+    def next_event(self, kind, after, timeout):
+        """The first "onset" or "end" after the given time, in ms of the monotonic clock."""
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             self.read_recorder()
-            found = [t for kind, t in self.onsets if kind == "onset" and t > after]
+            found = [t for k, t in self.onsets if k == kind and t > after]
             if found:
                 return found[0]
             time.sleep(0.005)
         return None
 
-    def sound_end(self, onset, timeout=5.0):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            self.read_recorder()
-            found = [t for kind, t in self.onsets if kind == "end" and t > onset]
-            if found:
-                return found[0]
-            time.sleep(0.01)
-        return None
+    def next_onset(self, after, timeout=3.0):
+        return self.next_event("onset", after, timeout)
 
-    def start_xvfb(self):
-        read, write = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
-                   pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as f:
-            self.display = ":" + f.readline().strip()
+    def sound_end(self, onset, timeout=5.0):
+        return self.next_event("end", onset, timeout)
 
     def start_game(self, name, pulse_server=None):
         home = os.path.join(self.tmp, name)
@@ -172,7 +144,8 @@ class Lab:
                    PULSE_SERVER=pulse_server or self.server)
         self.game_env = env
         self.game_log = os.path.join(home, "game.log")
-        self.game = self.start([self.exe], env=env, stdout=open(self.game_log, "w"), stderr=subprocess.STDOUT)
+        with open(self.game_log, "w") as log:
+            self.game = self.start([self.exe], env=env, stdout=log, stderr=subprocess.STDOUT)
         for _ in range(200):
             out = subprocess.run(["xdotool", "search", "--pid", str(self.game.pid)], env=env,
                                  capture_output=True, text=True).stdout.split()
@@ -346,6 +319,8 @@ def main():
     p.add_argument("--out", help="write the report and the raw results here")
     p.add_argument("-v", "--verbose", action="store_true")
     args = p.parse_args()
+    # Ended by a signal, the run still ends what it started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped by SIGTERM"))
     exe = os.path.abspath(args.exe)
     if not os.access(exe, os.X_OK):
         sys.exit(f"no game at {exe}: build it first (cmake --build build --target brinmor)")
@@ -363,7 +338,7 @@ def main():
         subprocess.run(["cc", "-O2", "-o", onset_exe, os.path.join(HERE, "onset.c")] + flags, check=True)
         subprocess.run(["cc", "-O2", "-o", xprobe, os.path.join(HOSTILE, "xprobe.c"), "-lxcb"], check=True)
         lab.start_pulse()
-        lab.start_xvfb()
+        lab.display = start_xvfb(lab)
         lab.start_recorder(onset_exe)
         lab.start_game("game")
         lab.log("latency")

@@ -68,7 +68,9 @@ public:
     void FormClose();
     void Timer2Timer();
     // A termination signal: the window closes as its Close button closes it,
-    // but without the farewell sound, and every prompt still open ends.
+    // but without the farewell sound, and every prompt still open ends. Also
+    // called from inside a synchronous sound or the silent pause, which it cuts
+    // short: what is left of that event plays and waits for nothing.
     void CloseOnSignal();
 
     // The value a menu item stands for (category or level).
