@@ -144,14 +144,14 @@ TEST_F(SdlSoundPlayerTest, TheDeviceRestsWhenNothingPlaysAndWakesForTheNextSound
     platform::SdlSoundPlayer player(kRestAfterMs);
 
     ASSERT_TRUE(player.play(shortSound, true));
-    EXPECT_TRUE(audioThreadRuns());
     QElapsedTimer quiet;
     quiet.start();
+    EXPECT_TRUE(QTest::qWaitFor(audioThreadRuns, 200)) << "the thread names itself once it runs";
     ASSERT_TRUE(QTest::qWaitFor([] { return !audioThreadRuns(); }, kRestAfterMs + 3000));
     EXPECT_GE(quiet.elapsed(), kRestAfterMs - 100) << "rested too early";
 
     ASSERT_TRUE(player.play(longSound, false));
-    EXPECT_TRUE(audioThreadRuns());
+    EXPECT_TRUE(QTest::qWaitFor(audioThreadRuns, 2000)) << "the thread names itself once it runs";
     QTest::qWait(kRestAfterMs + 300);
     EXPECT_TRUE(player.playing()) << "a sound still playing is not cut by the rest";
     ASSERT_TRUE(QTest::qWaitFor([] { return !audioThreadRuns(); }, kRestAfterMs + 3000));
