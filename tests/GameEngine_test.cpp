@@ -397,21 +397,37 @@ TEST_F(Engine, AFailedQuizStartLeavesTheGameInPlay)
 
 // ---- Closing the window
 
-TEST_F(Engine, ClosingDuringTheWinMessageStillEntersTheGameButAsksNothing)
+// Wherever the end of a won game is when the window closes (its message, its
+// sound, the sound before the prompt, the prompt), what is left asks, plays and
+// enters nothing: the best players keep what they held.
+TEST_F(Engine, ClosingWhileAWonGameEndsEntersNothing)
 {
-    play("кот");
-    view.during = [&](const std::string& entry) {
-        if (entry.rfind("message:", 0) == 0)
-            engine.Close();
-    };
-    tap("КОТ");
-    const Events tail(view.journal.end() - 4, view.journal.end());
-    EXPECT_EQ(tail, (Events{"message:" + cp("Игра окончена, Вы выиграли!"), "message closed",
-                            "best players:" + cp("Вася") + " 013000", "idle"}));
-    view.journal.clear();
-    engine.NewClassicGame();
-    tap("К");
-    EXPECT_TRUE(view.journal.empty()) << "a closed window takes no more input";
+    writeFile("DIC/7.dic", cp("кот") + "\r\n");
+    prefs::SetCategory(7);
+    for (const std::string moment : {"message:", "sound:Povezlo", "sound:kto-tam", "name:"}) {
+        FakeGameView closing;
+        GameEngine closed{closing};
+        closed.NewClassicGame();
+        closing.during = [&](const std::string& entry) {
+            if (entry.rfind(moment, 0) == 0)
+                closed.Close();
+        };
+        for (char letter : cp("КОТ"))
+            closed.TryLetter(closing.tagOf(letter));
+        const auto from = std::find_if(closing.journal.begin(), closing.journal.end(),
+                                       [&](const std::string& entry) { return entry.rfind(moment, 0) == 0; });
+        ASSERT_NE(from, closing.journal.end()) << moment;
+        const Events after(from + 1, closing.journal.end());
+        EXPECT_EQ(closing.count("best players:"), 0) << moment;
+        EXPECT_EQ(after.back(), "idle") << moment;
+        for (const std::string& entry : after)
+            EXPECT_TRUE(entry == "message closed" || entry == "idle") << moment << " then " << entry;
+
+        closing.journal.clear();
+        closed.NewClassicGame();
+        closed.TryLetter(closing.tagOf(cp("К")[0]));
+        EXPECT_TRUE(closing.journal.empty()) << "a closed window takes no more input";
+    }
 }
 
 TEST_F(Engine, ClosingDuringTheWordPromptEndsTheTryThere)

@@ -3,7 +3,11 @@
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +52,18 @@ std::string writeWave(const QTemporaryDir& dir, const char* name, int millisecon
     for (std::uint32_t i = 0; i < samples; ++i)
         put16(out, (i / 25) % 2 ? 0x2000 : 0xE000);
     return path;
+}
+
+// SDL's audio thread runs while the device is open; it is named SDLAudioP<n>.
+bool audioThreadRuns()
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task) + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("SDLAudioP"))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -114,4 +130,32 @@ TEST_F(SdlSoundPlayerTest, WithoutAudioDeviceEverySoundIsRefused)
         setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
     else
         unsetenv("SDL_AUDIODRIVER");
+}
+
+// The stream is closed once nothing has played for a while, so the machine's
+// device may sleep, and the next sound opens it again; a sound played without
+// waiting keeps it open until it has ended.
+TEST_F(SdlSoundPlayerTest, TheDeviceRestsWhenNothingPlaysAndWakesForTheNextSound)
+{
+    QTemporaryDir dir;
+    const std::string shortSound = writeWave(dir, "short.wav", 100);
+    constexpr int kRestAfterMs = 300;
+    const std::string longSound = writeWave(dir, "long.wav", kRestAfterMs + 700);
+    platform::SdlSoundPlayer player(kRestAfterMs);
+
+    ASSERT_TRUE(player.play(shortSound, true));
+    QElapsedTimer quiet;
+    quiet.start();
+    EXPECT_TRUE(QTest::qWaitFor(audioThreadRuns, 200)) << "the thread names itself once it runs";
+    ASSERT_TRUE(QTest::qWaitFor([] { return !audioThreadRuns(); }, kRestAfterMs + 3000));
+    EXPECT_GE(quiet.elapsed(), kRestAfterMs - 100) << "rested too early";
+
+    ASSERT_TRUE(player.play(longSound, false));
+    EXPECT_TRUE(QTest::qWaitFor(audioThreadRuns, 2000)) << "the thread names itself once it runs";
+    QTest::qWait(kRestAfterMs + 300);
+    EXPECT_TRUE(player.playing()) << "a sound still playing is not cut by the rest";
+    ASSERT_TRUE(QTest::qWaitFor([] { return !audioThreadRuns(); }, kRestAfterMs + 3000));
+
+    ASSERT_TRUE(player.play(shortSound, true)) << "woken for the next sound";
+    EXPECT_FALSE(player.playing());
 }

@@ -12,11 +12,12 @@ test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
 # Making and checking the Debian package and the installed tree (the tests do too);
 # devscripts for hardening-check.
 package_pkgs=(dpkg-dev desktop-file-utils appstream lintian devscripts)
-# Measuring by hand (bench/startup, bench/hostile, bench/wayland): a private X
-# server, keys, file traces, screenshots, a window manager, a private network, a
-# Wayland compositor with Xwayland.
+# Measuring by hand (bench/startup, bench/hostile, bench/sound, bench/wayland): a
+# private X server, keys, file traces, screenshots, a window manager, a private
+# network, a private sound server with a recorder of what it plays, a Wayland
+# compositor with Xwayland.
 bench_pkgs=(xvfb xdotool x11-utils x11-xkb-utils strace imagemagick openbox libxcb1-dev libxcb-damage0-dev
-  iproute2 util-linux weston xwayland qt6-wayland)
+  iproute2 util-linux pulseaudio pulseaudio-utils weston xwayland qt6-wayland)
 data_pkgs=(espeak-ng sox python3-pil fonts-dejavu-extra binutils-mingw-w64-i686 hunspell-ru
   mueller7-dict fortunes-ru mythes-ru apertium-rus-ukr lttoolbox lttoolbox-dev scowl wordnet-base)
 

@@ -31,10 +31,17 @@ frames (1500 x 1500, 300 one-pixel frames), stuck (never answered), lying
 good banners, in turn every 5 s). A game whose memory passes 6 GB is killed.
 
 Then the focus check (cached banner: F2 pressed as soon as the banner window
-is mapped; did a game start, which window holds the focus) and the kill loop
+is mapped; did a game start, which window holds the focus), the kill loop
 (--kills times: start, press F2 repeatedly, kill -9 at a random moment; then
 one normal run; counts of stray temporary files and whether the settings files
-stayed whole). --only takes a comma list of scenario names and "focus", "kill".
+stayed whole) and the signal loop (--signal-runs times: start a copy of the
+game with a private PulseAudio whose null sink plays in real time, play at
+random with keys and clicks, and send SIGTERM, SIGINT or SIGHUP, alone, in a
+burst of ten, all three at once or twice, at a random moment from the first
+milliseconds of the start on; counts of exit statuses, times from the signal
+to the end, what was on the screen, and whether registry.reg, temp.ini and
+brinmor.ini stayed whole). --only takes a comma list of scenario names and
+"focus", "kill", "signals".
 
 --wm CMD runs a window manager on the X server first (openbox, for one: its
 focus rules are a player's, not those of a bare X server). Prints a table and
@@ -537,6 +544,202 @@ def kill_loop(run, ctx):
     return result
 
 
+# Where the signals fall and how they come: (name, weight).
+SIGNAL_MOMENTS = [("start", 2), ("play", 8)]
+SIGNAL_KINDS = [("one", 6), ("burst", 2), ("all three", 1), ("twice", 1)]
+CAUGHT = [signal.SIGTERM, signal.SIGINT, signal.SIGHUP]
+PLAY_KEYS = ["F2", "F3", "Return", "Escape", "space", "Tab"] + \
+    ["Cyrillic_" + k for k in ("a", "o", "ie", "i", "u", "er", "es", "te", "en", "ka", "el", "em", "de", "pe",
+                               "ve", "ya", "be", "ghe", "ze", "shorti", "ha", "sha", "yu", "ef", "che")]
+
+
+def weighted(rng, table):
+    return rng.choices([name for name, _ in table], [w for _, w in table])[0]
+
+
+# Short words of the letters the random play types, for the copy's 7-letter
+# category (the default): random play wins now and then, so the win's sounds,
+# the name prompt and the best players come up too.
+EASY_WORDS = ["кот", "нос", "сок", "дом", "лес", "сад", "рот", "ток", "лук", "окно"]
+
+
+def program_copy(exe, dest):
+    """A copy of a build folder's game (executable, modules, data, EASY_WORDS as
+    its default dictionary), so that the best players it enters stay in the
+    scratch folder; an installed game as it is."""
+    src = os.path.dirname(exe)
+    if not os.path.exists(os.path.join(src, "brinmor.dll")):
+        return exe
+    os.makedirs(dest)
+    names = os.listdir(os.path.join(os.path.dirname(os.path.dirname(HERE)), "data"))
+    for name in names + [os.path.basename(exe), "brinmor_sound.so", "brinmor_http.so"]:
+        full = os.path.join(src, name)
+        if os.path.isdir(full):
+            shutil.copytree(full, os.path.join(dest, name))
+        elif os.path.exists(full):
+            shutil.copy2(full, dest)
+    with open(os.path.join(dest, "DIC", "7.dic"), "wb") as f:
+        f.write("".join(w.upper() + "\r\n" for w in EASY_WORDS).encode("cp1251"))
+    return os.path.join(dest, os.path.basename(exe))
+
+
+def start_pulse(run, root):
+    """A private PulseAudio with a null sink; the game's environment names its socket.
+    A recorder on the sink's monitor keeps the sink answering a new stream at once,
+    as a sound card's sink does: alone, an idle null sink lets a new stream wait up
+    to 2 s for its first request (its rewind is cut to the new latency), and SDL's
+    closing of such a stream waits as long."""
+    runtime, home = os.path.join(root, "pulse-runtime"), os.path.join(root, "pulse-home")
+    os.mkdir(runtime, 0o700)
+    os.mkdir(home)
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, HOME=home, PULSE_RUNTIME_PATH=os.path.join(runtime, "pulse"))
+    run.start(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+               "-L", "module-null-sink sink_name=null", "-L", "module-native-protocol-unix",
+               "-L", "module-suspend-on-idle"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(100):
+        if tool(["pactl", "info"], env)[1] == 0:
+            run.start(["parec", "--latency-msec=10", "-d", "null.monitor"], env=env, stdout=subprocess.DEVNULL,
+                      stderr=subprocess.DEVNULL)
+            time.sleep(2.5)  # the sink's idle block that the recorder met
+            return {"PULSE_SERVER": "unix:" + os.path.join(runtime, "pulse", "native")}
+        time.sleep(0.05)
+    sys.exit("the private PulseAudio did not start")
+
+
+# Every letter of EASY_WORDS, as keys: typed after F2, they win the game.
+WINNING_KEYS = ["Cyrillic_" + k for k in ("ka", "o", "te", "en", "es", "de", "em", "el", "ie", "a", "er", "u")]
+
+
+def play_at_random(rng, env, win, until):
+    """Keys and clicks in the main window (menu bar included) until the given
+    time; now and then a new game won by typing all the letters it may hold."""
+    geometry = re.match(r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", win[1])
+    w, h, x, y = (int(v) for v in geometry.groups()) if geometry else (486, 410, 0, 0)
+    while time.monotonic() < until:
+        chance = rng.random()
+        if chance < 0.1:
+            keys = rng.sample(WINNING_KEYS, len(WINNING_KEYS))
+            tool(["xdotool", "key", "--delay", "40", "F2"] + keys + ["Return"], env, 10)
+        elif chance < 0.75:
+            tool(["xdotool", "key", rng.choice(PLAY_KEYS)], env, 2)
+        else:
+            tool(["xdotool", "mousemove", str(x + rng.randrange(w)), str(y + rng.randrange(h)), "click", "1"], env, 2)
+        time.sleep(min(rng.uniform(0.02, 0.3), max(0.0, until - time.monotonic())))
+
+
+def send_signals(rng, pid, kind):
+    try:
+        if kind == "one":
+            os.kill(pid, rng.choice(CAUGHT))
+        elif kind == "burst":
+            for _ in range(10):
+                os.kill(pid, rng.choice(CAUGHT))
+                time.sleep(0.001)
+        elif kind == "all three":
+            for number in CAUGHT:
+                os.kill(pid, number)
+        else:
+            os.kill(pid, rng.choice(CAUGHT))
+            time.sleep(0.05)
+            os.kill(pid, rng.choice(CAUGHT))
+    except ProcessLookupError:
+        pass
+
+
+def catches_signals(pid):
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            caught = next(int(line.split()[1], 16) for line in f if line.startswith("SigCgt:"))
+    except (OSError, StopIteration):
+        return False
+    return all(caught >> (number - 1) & 1 for number in CAUGHT)
+
+
+def whole_table(path):
+    """brinmor.ini: absent, or sections of ten numbered entries."""
+    if not os.path.exists(path):
+        return True
+    lines = crlf_lines(path)
+    if not lines:
+        return False
+    return all(not l or re.match(r"^\[.*\]$", l) or re.match(r"^\d=", l) for l in lines)
+
+
+def signal_loop(run, ctx):
+    root = os.path.join(ctx["tmp"], "signals")
+    os.makedirs(root)
+    exe = program_copy(ctx["exe"], os.path.join(root, "game"))
+    # The banner's picture is never answered: a download is in progress from the
+    # first frame on.
+    server = run.start([sys.executable, os.path.join(HERE, "server.py"), "--list", "good",
+                        "--log", os.path.join(root, "server.log")], stdout=subprocess.PIPE, text=True)
+    if server.stdout.readline().strip() != "ready":
+        sys.exit("the banner server did not start")
+    home, config, data = make_home(root, seed_list=[(bodies.SITE + "stuck.gif", "stuck")])
+    env = dict(game_env(ctx["display"], home, ctx["runtime"]), **start_pulse(run, root))
+    reg, ini = os.path.join(config, "registry.reg"), os.path.join(data, "temp.ini")
+    table = os.path.join(os.path.dirname(exe), "brinmor.ini") if exe != ctx["exe"] else \
+        os.path.join(data, "Brinmor", "brinmor.ini")
+    rng = random.Random(ctx["seed"])
+    result = {"runs": 0, "statuses": {}, "moments": {}, "kinds": {}, "hung": 0, "no_window": 0, "with_box": 0,
+              "torn": {"registry.reg": 0, "temp.ini": 0, "brinmor.ini": 0}, "max_strays": 0, "end_ms": []}
+    seen = set()
+    t0 = time.monotonic()
+    for i in range(ctx["signal_runs"]):
+        moment, kind = weighted(rng, SIGNAL_MOMENTS), weighted(rng, SIGNAL_KINDS)
+        proc = run.start([exe], env=env, cwd=root, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if moment == "start":
+            time.sleep(rng.uniform(0.0, 0.3))
+            shown = len(windows(ctx["xprobe"], env, proc.pid, count=0, timeout=0)[1])
+        else:
+            ok, wins = windows(ctx["xprobe"], env, proc.pid, timeout=10)
+            if not ok:
+                result["no_window"] += 1
+            else:
+                play_at_random(rng, env, wins[0], time.monotonic() + rng.uniform(0.2, 12.0))
+            shown = len(windows(ctx["xprobe"], env, proc.pid, count=0, timeout=0)[1])
+        result["with_box"] += shown > 1
+        # Before main() runs (the dynamic loader's first 15 to 25 ms) nothing can catch a signal.
+        if moment == "start" and not catches_signals(proc.pid):
+            moment = "before main"
+        sent = time.monotonic()
+        send_signals(rng, proc.pid, kind)
+        try:
+            code = proc.wait(5)
+            result["end_ms"].append(round((time.monotonic() - sent) * 1000))
+        except subprocess.TimeoutExpired:
+            result["hung"] += 1
+            proc.kill()
+            code = proc.wait()
+        run.procs.remove(proc)
+        key = f"{moment}: {'shown' if shown else 'nothing shown'}"
+        result["moments"][key] = result["moments"].get(key, 0) + 1
+        result["kinds"][kind] = result["kinds"].get(kind, 0) + 1
+        result["statuses"][str(code)] = result["statuses"].get(str(code), 0) + 1
+        result["runs"] += 1
+        now = strays(config, data, os.path.dirname(table))
+        seen.update(now)
+        result["max_strays"] = max(result["max_strays"], len(now))
+        result["torn"]["registry.reg"] += not whole_registry(reg)
+        result["torn"]["temp.ini"] += os.path.exists(ini) and not whole_ini(ini)
+        result["torn"]["brinmor.ini"] += not whole_table(table)
+        took = result["end_ms"][-1] if result["end_ms"] and code != -9 else None
+        result.setdefault("each", []).append({"moment": moment, "kind": kind, "windows": shown, "status": code,
+                                              "end_ms": took})
+        if code != 0 or (took or 0) > 200:
+            run.log(f"signal run {i + 1}: status {code} after {took} ms ({moment}, {kind}, {shown} windows)")
+        if ctx["verbose"] and (i + 1) % 25 == 0:
+            run.log(f"signal run {i + 1}: {result['statuses']}")
+    result["loop_s"] = round(time.monotonic() - t0, 1)
+    result["strays_after"] = strays(config, data, os.path.dirname(table))
+    result["distinct_strays"] = len(seen)
+    result["table_written"] = os.path.exists(table)
+    with open(os.path.join(root, "server.log")) as f:
+        result["banner_requests"] = sum(1 for line in f if "stuck.gif" in line)
+    run.end(server)
+    return result
+
+
 # ---- the report
 
 def summarise(runs):
@@ -562,7 +765,25 @@ def fmt(v, f="{:.0f}"):
     return "-" if v is None else f.format(v)
 
 
-def table(results, focus_result, kill_result):
+def signal_summary(k):
+    import statistics
+    ends = sorted(k["end_ms"])
+    spread = (f"median {statistics.median(ends):.0f} ms, 95th {ends[int(0.95 * (len(ends) - 1))]} ms, "
+              f"max {ends[-1]} ms") if ends else "none ended"
+    return (f"signal loop: {k['runs']} runs in {k['loop_s']} s; exit statuses "
+            + ", ".join(f"{code}: {n}" for code, n in sorted(k["statuses"].items()))
+            + f"; ended after the signal: {spread}; still running 5 s after it: {k['hung']}; "
+            f"moments " + ", ".join(f"{m} {n}" for m, n in sorted(k["moments"].items()))
+            + f"; a second window (box, prompt, table, menu) up: {k['with_box']}; "
+            "kinds " + ", ".join(f"{m} {n}" for m, n in sorted(k["kinds"].items()))
+            + f"; no window within 10 s: {k['no_window']}; torn files seen: "
+            + ", ".join(f"{name} {n}" for name, n in k["torn"].items())
+            + f"; stray files: up to {k['max_strays']} at once, {len(k['strays_after'])} at the end; "
+            f"best players entered: {'yes' if k['table_written'] else 'no'}; "
+            f"banner downloads begun (never answered): {k['banner_requests']}")
+
+
+def table(results, focus_result, kill_result, signal_result=None):
     lines = []
     head = (f"{'scenario':9s}{'ping max':>9s}{'p99':>7s}{'>50ms':>7s}{'RSS peak':>9s}{'end':>7s}{'CPU s':>7s}"
             f"{'exit':>6s}  {'cache':14s}{'outside':>8s}  notes")
@@ -615,6 +836,8 @@ def table(results, focus_result, kill_result):
                      f"torn files seen: registry {k['torn_registry']}, temp.ini {k['torn_ini']}; "
                      f"whole at the end: registry {'yes' if k['registry_whole'] else 'NO'}, "
                      f"temp.ini {'yes' if k['ini_whole'] else 'NO'}")
+    if signal_result is not None:
+        lines.append(signal_summary(signal_result))
     return "\n".join(lines)
 
 
@@ -627,6 +850,8 @@ def main():
     p.add_argument("--mixed-seconds", type=float, default=60.0, help="length of the mixed scenario (default 60)")
     p.add_argument("--repeat", type=int, default=1, help="runs of each picture scenario; medians shown (default 1)")
     p.add_argument("--kills", type=int, default=300, help="kill -9 rounds (default 300)")
+    p.add_argument("--signal-runs", type=int, default=300, help="runs of the signal loop (default 300)")
+    p.add_argument("--seed", type=int, default=1, help="of the signal loop's random play (default 1)")
     p.add_argument("--out", help="write the table and the raw results here")
     p.add_argument("--shots", help="folder for the focus check's screenshot")
     p.add_argument("--wm", help="a window manager to run on the X server first, e.g. openbox")
@@ -634,25 +859,28 @@ def main():
     p.add_argument("--keep", action="store_true", help="keep the scratch folder")
     p.add_argument("-v", "--verbose", action="store_true")
     args = p.parse_args()
+    # Ended by a signal, the run still ends what it started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped by SIGTERM"))
 
     exe = os.path.abspath(args.exe)
     if not os.access(exe, os.X_OK):
         sys.exit(f"no game at {exe}: build it first (cmake --build build --target brinmor)")
-    for tool in ["Xvfb", "xdotool", "cc", "unshare", "ip"] + ([] if args.no_trace else ["strace"]):
+    for tool in ["Xvfb", "xdotool", "cc", "unshare", "ip", "pulseaudio", "pactl"] + \
+            ([] if args.no_trace else ["strace"]):
         if not shutil.which(tool):
             sys.exit(f"missing {tool}: tools/deps.sh bench installs what the harness needs")
     if os.environ.get("BRINMOR_HOSTILE_NETNS") != "1":
         return enter_namespace()
     subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
 
-    wanted = args.only.split(",") if args.only else SCENARIOS + ["focus", "kill"]
-    unknown = set(wanted) - set(SCENARIOS) - {"focus", "kill"}
+    wanted = args.only.split(",") if args.only else SCENARIOS + ["focus", "kill", "signals"]
+    unknown = set(wanted) - set(SCENARIOS) - {"focus", "kill", "signals"}
     if unknown:
         sys.exit(f"unknown: {', '.join(sorted(unknown))}")
 
     run = Run(args.verbose)
     tmp = tempfile.mkdtemp(prefix="brinmor-hostile-")
-    results, focus_result, kill_result = [], None, None
+    results, focus_result, kill_result, signal_result = [], None, None, None
     started = time.strftime("%Y-%m-%d %H:%M:%S")
     try:
         runtime = os.path.join(tmp, "runtime")
@@ -662,6 +890,7 @@ def main():
             start_wm(run, args.wm, display, tmp)
         ctx = {"exe": exe, "tmp": tmp, "runtime": runtime, "xprobe": build_xprobe(tmp),
                "display": display, "trace": not args.no_trace, "kills": args.kills,
+               "signal_runs": args.signal_runs, "seed": args.seed,
                "shots": args.shots, "verbose": args.verbose}
         if args.shots:
             os.makedirs(args.shots, exist_ok=True)
@@ -679,6 +908,9 @@ def main():
         if "kill" in wanted:
             run.log("kill loop")
             kill_result = kill_loop(run, ctx)
+        if "signals" in wanted:
+            run.log("signal loop")
+            signal_result = signal_loop(run, ctx)
     finally:
         run.end_all()
         if args.keep:
@@ -686,7 +918,7 @@ def main():
         else:
             shutil.rmtree(tmp, ignore_errors=True)
 
-    text = table(results, focus_result, kill_result)
+    text = table(results, focus_result, kill_result, signal_result)
     header = (f"{started}  {os.uname().nodename}  {os.cpu_count()} CPUs  game {exe}"
               f"  window manager: {args.wm or 'none'}\n"
               f"pings every 10 ms for {args.seconds:g} s per scenario ({args.mixed_seconds:g} s mixed)"
@@ -696,7 +928,8 @@ def main():
     if args.out:
         with open(args.out, "w") as f:
             f.write(header + "\n" + text + "\n\nraw results:\n")
-            json.dump({"scenarios": results, "focus": focus_result, "kill": kill_result}, f, indent=1,
+            json.dump({"scenarios": results, "focus": focus_result, "kill": kill_result, "signals": signal_result},
+                      f, indent=1,
                       ensure_ascii=False)
             f.write("\n")
     return 0

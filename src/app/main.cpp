@@ -45,18 +45,29 @@ QIcon programIcon()
 
 int main(int argc, char* argv[])
 {
+    // Before anything a signal could cut short: from here on SIGTERM, SIGINT and
+    // SIGHUP only ask for a close, up to the end of the process.
+    platform::CatchTerminationSignals();
     platform::ChooseWindowSystem();
     platform::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Тарквиль"));
     // Lets the desktop match the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.zemtak.brinmor"));
 
+    // A request while starting ends the start: at once while nothing is shown,
+    // and through the box that start-up shows, if any.
+    platform::TerminationSignals stopRequests;
+    const QMetaObject::Connection whileStarting = QObject::connect(
+        &stopRequests, &platform::TerminationSignals::Received, &app, [] { QCoreApplication::exit(0); });
+    if (platform::CloseRequested())
+        return 0;
+
     TForm1 form;
     std::unique_ptr<TBestUser> BestUser;  // never shown: every showing of a table makes its own
 
-    if (form.TerminateRequested())
+    if (form.TerminateRequested() || platform::CloseRequested())
         return 0;
-    platform::TerminationSignals stopRequests;
+    QObject::disconnect(whileStarting);
     QObject::connect(&stopRequests, &platform::TerminationSignals::Received, &form, &TForm1::CloseOnSignal);
     if (const QScreen* screen = form.screen())
         form.move(screen->availableGeometry().center() - form.rect().center());

@@ -71,7 +71,9 @@ public:
     void FormClose();
     void Timer2Timer();
     // A termination signal: the window closes as its Close button closes it,
-    // but without the farewell sound, and every prompt still open ends.
+    // but without the farewell sound, and every prompt still open ends. Also
+    // called from inside a synchronous sound or the silent pause, which it cuts
+    // short: what is left of that event plays and waits for nothing.
     void CloseOnSignal();
     // Where windows cannot place themselves (Wayland), a floating banner would
     // go wherever the compositor puts it, take the keyboard when it appears and

@@ -201,8 +201,8 @@ void GameEngine::nameWord()
     }
 }
 
-// Once the window is closing, the end asks and shows nothing more; a won game
-// is still entered.
+// Once the window is closing, the end asks, shows and enters nothing more: the
+// best players keep what they held, and the close waits for no one.
 void GameEngine::GameOver(bool Won)
 {
     FGameOn = false;
@@ -222,12 +222,16 @@ void GameEngine::GameOver(bool Won)
 
 void GameEngine::Mastermen()
 {
+    if (FClosed)
+        return;
     // The prompt starts with the name trimmed; Cancel keeps that.
     std::string name(platform::Trim(FGame.PlayerName));
-    if (!FClosed) {
-        FView.Wave("kto-tam", true, true);
+    FView.Wave("kto-tam", true, true);
+    if (!FClosed)
         FView.AskName(name);
-    }
+    // Closed while the sound played or the prompt was open: the player named no one.
+    if (FClosed)
+        return;
     FGame.PlayerName = name;
     // The game timer runs on while the prompt is open, so the seconds are read only now.
     FView.ShowBestPlayers(FGame.ClassicMode, FGame.PlayerName, ResultText(FGame.Score, FGame.ElapsedSeconds));

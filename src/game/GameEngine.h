@@ -55,7 +55,7 @@ public:
     // Plays "kto-tam", asks the player's name and enters the game in play.
     void Mastermen();
     // The window is closing: nothing waiting runs, nothing new is taken, and a
-    // game being ended asks nothing more.
+    // game being ended asks and enters nothing more.
     void Close();
 
     // The dictionary or question file loaded last, and the entry lines of the

@@ -16,8 +16,12 @@
 #include <QLabel>
 #include <QPixmap>
 
+// Once a termination signal closes the window, what is left of the event in
+// progress plays nothing and waits for nothing.
 void TForm1::Wave(const std::string& Name, bool WaitIfSilent, bool Synchronous)
 {
+    if (FQuietClose)
+        return;
     const bool played = PlayWave(ExeDir() + Name + ".wav", MMZwuk->isChecked(), Synchronous);
     if (!played && WaitIfSilent)
         platform::Clock().pause(2000);

@@ -2,6 +2,7 @@
 
 #include "platform/Cp1251.h"
 #include "platform/SdlSoundPlayer.h"
+#include "platform/TerminationSignals.h"
 #include "platform/WindowTitle.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QThread>
 #include <QUrl>
 
 namespace platform {
@@ -76,7 +76,7 @@ public:
 class SystemClock final : public IClock {
 public:
     QDate today() override { return QDate::currentDate(); }
-    void pause(int milliseconds) override { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+    void pause(int milliseconds) override { SleepUnlessCloseRequested(milliseconds); }
 };
 
 struct Installed {

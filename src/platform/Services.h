@@ -30,7 +30,8 @@ public:
 class ISoundPlayer {
 public:
     virtual ~ISoundPlayer() = default;
-    // Plays a wave file; with wait the call returns when it has ended. A new sound
+    // Plays a wave file; with wait the call returns when it has ended, or at once
+    // when the program is asked to close (the sound then stops). A new sound
     // stops the one still playing. False when the file cannot be played.
     virtual bool play(const std::string& path, bool wait) = 0;
     // Sounds will be asked for soon: get ready in the background, so that the
@@ -49,7 +50,8 @@ class IClock {
 public:
     virtual ~IClock() = default;
     virtual QDate today() = 0;
-    // Blocks the calling (user-interface) thread, as the game's silent pause does.
+    // Blocks the calling (user-interface) thread, as the game's silent pause
+    // does; a request to close the program ends it early.
     virtual void pause(int milliseconds) = 0;
 };
 

@@ -11,13 +11,23 @@ class ISoundDevice {
 public:
     virtual ~ISoundDevice() = default;
     // Opens the audio device: false when the machine has none. Called once, on
-    // any thread; every other call comes from the user-interface thread.
+    // any thread; every other call comes from the user-interface thread, after it.
     virtual bool open() = 0;
-    // Plays a wave file, stopping the one still playing; with wait, returns when
-    // it has ended. The path is in the file system's encoding. False when the
-    // file cannot be played.
-    virtual bool play(const std::string& nativePath, bool wait) = 0;
+    // Starts a wave file, stopping the one still playing, and returns its length
+    // in milliseconds; -1 when the file cannot be played, or when the device was
+    // resting and cannot be opened again. The path is in the file system's
+    // encoding.
+    virtual int play(const std::string& nativePath) = 0;
     virtual bool playing() const = 0;
+    // False while the open device has taken no samples for a while (its sound
+    // server stopped, or the sink suspended): what plays is not heard, and
+    // closing the stream would wait for the server.
+    virtual bool flowing() const = 0;
+    // Stops the sound still playing, if any.
+    virtual void stop() = 0;
+    // Closes the audio stream while no sound is wanted, so that the machine's
+    // device may sleep; the next play opens it again. Only while it flows.
+    virtual void rest() = 0;
 };
 
 using CreateSoundDevice = ISoundDevice*();

@@ -3,8 +3,10 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,8 +15,15 @@ namespace {
 
 constexpr int kCaught[] = {SIGTERM, SIGINT, SIGHUP};
 
-// [0] is written by the handler, [1] read by the notifier.
+// [0] is written by the handler, [1] read on the user-interface thread. Never
+// closed: the handler may run until the very end, and a closed number could be
+// reused by a file that would then receive its byte.
 int sockets[2] = {-1, -1};
+
+// User-interface thread only.
+int firstSignal = 0;        // of the request read from the socket, 0 before one
+bool delivered = false;     // Received has been emitted for it
+TerminationSignals* deliverer = nullptr;
 
 extern "C" void onSignal(int number)
 {
@@ -25,45 +34,96 @@ extern "C" void onSignal(int number)
     errno = saved;
 }
 
-void setHandler(int number, void (*handler)(int), int flags)
+bool waitReadable(int milliseconds)
 {
-    struct sigaction action = {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = flags;
-    ::sigaction(number, &action, nullptr);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    pollfd watch{sockets[1], POLLIN, 0};
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        const int ready = ::poll(&watch, 1, int(left > 0 ? left : 0));
+        if (ready > 0)
+            return true;
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+// Empties the socket; later signals are the same request.
+void readPending()
+{
+    char bytes[64];
+    ssize_t count = 0;
+    while ((count = ::read(sockets[1], bytes, sizeof bytes)) > 0) {
+        if (firstSignal == 0)
+            firstSignal = static_cast<unsigned char>(bytes[0]);
+    }
+}
+
+void deliverPending()
+{
+    readPending();
+    if (firstSignal == 0 || delivered || !deliverer)
+        return;
+    delivered = true;
+    emit deliverer->Received(firstSignal);
 }
 
 }  // namespace
 
+void CatchTerminationSignals()
+{
+    if (sockets[0] >= 0)
+        return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, sockets) != 0) {
+        sockets[0] = sockets[1] = -1;
+        return;
+    }
+    for (const int number : kCaught) {
+        struct sigaction action = {};
+        action.sa_handler = onSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(number, &action, nullptr);
+    }
+}
+
+bool CloseRequested()
+{
+    return firstSignal != 0 || (sockets[1] >= 0 && waitReadable(0));
+}
+
+bool SleepUnlessCloseRequested(int milliseconds)
+{
+    if (firstSignal != 0)
+        return true;
+    if (sockets[1] < 0) {
+        ::usleep(useconds_t(milliseconds) * 1000);
+        return false;
+    }
+    if (!waitReadable(milliseconds))
+        return false;
+    deliverPending();
+    return true;
+}
+
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
+    CatchTerminationSignals();
+    if (sockets[1] < 0)
         return;
-    ::fcntl(sockets[0], F_SETFL, O_NONBLOCK);
+    deliverer = this;
     FNotifier = new QSocketNotifier(sockets[1], QSocketNotifier::Read, this);
-    connect(FNotifier, &QSocketNotifier::activated, this, &TerminationSignals::readPending);
-    for (const int number : kCaught)
-        setHandler(number, onSignal, SA_RESTART | SA_RESETHAND);
+    connect(FNotifier, &QSocketNotifier::activated, this, [] { deliverPending(); });
+    // Read by a wait before there was anyone to tell.
+    if (firstSignal != 0 && !delivered)
+        QMetaObject::invokeMethod(this, [] { deliverPending(); }, Qt::QueuedConnection);
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    if (!FNotifier)
-        return;
-    for (const int number : kCaught)
-        setHandler(number, SIG_DFL, 0);
-    delete FNotifier;
-    ::close(sockets[0]);
-    ::close(sockets[1]);
-    sockets[0] = sockets[1] = -1;
-}
-
-void TerminationSignals::readPending()
-{
-    char byte = 0;
-    if (::read(sockets[1], &byte, 1) == 1)
-        emit Received(int(static_cast<unsigned char>(byte)));
+    if (deliverer == this)
+        deliverer = nullptr;
 }
 
 }  // namespace platform
