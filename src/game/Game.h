@@ -97,7 +97,7 @@ private:
     void ShowGameScreen(bool quizGame) override;
     void SetQuestion(const std::string& question) override;
     void Btn(bool English) override;
-    std::string BtnColor(int Tag, TColor BeginColor, TColor EndColor) override;
+    void BtnColor(int Tag, TColor BeginColor, TColor EndColor) override;
     void MarkLetter(int Tag, bool Found) override;
     void SetMaskText(const std::string& text) override;
     void SetStatusText(const std::string& text) override;

@@ -2,6 +2,7 @@
 
 #include "bestplayers/BestTable.h"
 #include "game/GameRules.h"
+#include "game/KeyboardLayout.h"
 #include "game/GameView.h"
 #include "game/Preferences.h"
 #include "platform/Cp1251.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kKeys = 33;
 constexpr int kEnglishCategory = 99;
 
 }  // namespace
@@ -81,16 +81,17 @@ void GameEngine::startGame(std::uint64_t gameId)
     FStoreFaultTold = false;
     GameClear();
     FView.PrepareGameScreen();
-    for (int tag = 1; tag <= kKeys; ++tag)
+    for (int tag = 1; tag <= keyboard::kKeys; ++tag)
         FView.BtnColor(tag, clBlack, clRed);
     FView.SetStatusText("  Не дай себя повесить!"_cp);
     if (FGame.ClassicMode) {
         SetClassik();
-        FView.Btn(prefs::Category() == kEnglishCategory);
+        FEnglish = prefs::Category() == kEnglishCategory;
     } else {
         SetGame();
-        FView.Btn(false);
+        FEnglish = false;
     }
+    FView.Btn(FEnglish);
     FGameId = gameId;
     // No word (the first dictionary was missing, or nothing in it can be
     // played): the source has said why; there is nothing to play.
@@ -133,9 +134,9 @@ void GameEngine::NameWord()
 void GameEngine::tryLetter(int tag)
 {
     FView.Wave("click_1", false, true);
-    const std::string caption = FView.BtnColor(tag, clBlack, clBlue);
-    // A letter is one character; a tag without a button tries nothing a word holds.
-    const char letter = caption.empty() ? '\0' : caption[0];
+    FView.BtnColor(tag, clBlack, clBlue);
+    // A tag without a key tries nothing a word holds.
+    const char letter = keyboard::Letter(FEnglish, tag);
     FView.SetStatusText(std::string());
 
     const bool found = rules::TryLetter(FGame, letter);

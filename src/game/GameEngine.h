@@ -89,6 +89,7 @@ private:
     std::vector<std::string> FFaqGlobal;
     std::vector<std::string> FFaqStr;
     bool FGameOn = false;
+    bool FEnglish = false;  // the layout the keyboard shows
     bool FClosed = false;
     bool FStoreFaultTold = false;  // a counter that could not be stored, told once a game
     std::uint64_t FGameId = 0;     // the game on screen, or the last one

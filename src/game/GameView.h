@@ -22,11 +22,10 @@ public:
     virtual void ShowGameScreen(bool quizGame) = 0;
     virtual void SetQuestion(const std::string& question) = 0;
 
-    // The keyboard: captions from the English or the Russian table; the colours
-    // of the button of that tag, redrawn at once, giving its caption (empty when
-    // no button carries the tag).
+    // The keyboard: captions from the English or the Russian layout
+    // (KeyboardLayout.h); the colours of the button of that tag, redrawn at once.
     virtual void Btn(bool English) = 0;
-    virtual std::string BtnColor(int Tag, TColor BeginColor, TColor EndColor) = 0;
+    virtual void BtnColor(int Tag, TColor BeginColor, TColor EndColor) = 0;
     // The letter of the button of that tag has been tried: found in the word or
     // not. The keyboard keeps it (for a screen reader) until the next game's
     // screen is prepared.

@@ -1,24 +1,12 @@
 #include "FakeGameView.h"
 
-#include "platform/Cp1251.h"
+#include "game/KeyboardLayout.h"
 
 #include <algorithm>
 
-namespace {
-
-const std::string& captions(bool english)
-{
-    static const std::string russian = "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"_cp;
-    static const std::string latin = "ABCDEFGHIJKLMNOPQRSTUVWXYZ       ";
-    return english ? latin : russian;
-}
-
-}  // namespace
-
 int FakeGameView::tagOf(char caption) const
 {
-    const std::size_t at = captions(english).find(caption);
-    return at == std::string::npos ? 0 : int(at) + 1;
+    return keyboard::TagOf(english, caption);
 }
 
 void FakeGameView::note(const std::string& entry)
@@ -59,14 +47,12 @@ void FakeGameView::Btn(bool English)
     note(English ? "keys:en" : "keys:ru");
 }
 
-std::string FakeGameView::BtnColor(int Tag, TColor BeginColor, TColor EndColor)
+void FakeGameView::BtnColor(int Tag, TColor BeginColor, TColor EndColor)
 {
     if (Tag < 1 || Tag > 33 || BeginColor != clBlack)
-        return {};
-    const std::string caption(1, captions(english)[std::size_t(Tag - 1)]);
+        return;
     tried[std::size_t(Tag - 1)] = EndColor == clBlue;
-    note(EndColor == clBlue ? "tried:" + caption : "red");
-    return caption;
+    note(EndColor == clBlue ? "tried:" + std::string(1, keyboard::Letter(english, Tag)) : "red");
 }
 
 void FakeGameView::MarkLetter(int Tag, bool Found)
@@ -74,7 +60,7 @@ void FakeGameView::MarkLetter(int Tag, bool Found)
     if (Tag < 1 || Tag > 33)
         return;
     marks[std::size_t(Tag - 1)] = Found ? Mark::Found : Mark::Missed;
-    note((Found ? "found:" : "missed:") + std::string(1, captions(english)[std::size_t(Tag - 1)]));
+    note((Found ? "found:" : "missed:") + std::string(1, keyboard::Letter(english, Tag)));
 }
 
 void FakeGameView::SetMaskText(const std::string& text)

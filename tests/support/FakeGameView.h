@@ -36,7 +36,7 @@ struct FakeGameView final : IGameView {
     std::array<Mark, 33> marks{};  // since the last game screen was prepared, by tag - 1
     int bestEntries = 0;
 
-    // The tag of the key that carries this caption in the table in use.
+    // The tag of the key that carries this caption in the layout in use.
     int tagOf(char caption) const;
 
     void ShowIdleScreen() override;
@@ -44,7 +44,7 @@ struct FakeGameView final : IGameView {
     void ShowGameScreen(bool quizGame) override;
     void SetQuestion(const std::string& question) override;
     void Btn(bool English) override;
-    std::string BtnColor(int Tag, TColor BeginColor, TColor EndColor) override;
+    void BtnColor(int Tag, TColor BeginColor, TColor EndColor) override;
     void MarkLetter(int Tag, bool Found) override;
     void SetMaskText(const std::string& text) override;
     void SetStatusText(const std::string& text) override;
