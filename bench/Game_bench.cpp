@@ -1,6 +1,7 @@
 // Start-up to the first painted idle screen, and one letter try (sounds off) to
 // the repainted window. Run under Xvfb for the figures that count; the offscreen
 // platform works too.
+#include "bestplayers/BestStore.h"
 #include "controls/GradBtn.h"
 #include "game/Game.h"
 #include "platform/Application.h"
@@ -64,7 +65,9 @@ public:
 int runChild(int argc, char** argv)
 {
     platform::Application app(argc, argv);
-    TForm1 form;
+    IniBestStore best([] { return platform::KeptFile("brinmor.ini"); });
+    const GameServices services{best, platform::Clock()};
+    TForm1 form(services);
     FirstPaint probe;
     form.installEventFilter(&probe);
     form.show();
@@ -120,7 +123,9 @@ void BM_LetterTry(benchmark::State& state)
 
     Quiet quiet;
     platform::ScopedServices scope(&quiet, &quiet, nullptr, nullptr);
-    TForm1 form;
+    IniBestStore best([] { return platform::KeptFile("brinmor.ini"); });
+    const GameServices services{best, platform::Clock()};
+    TForm1 form(services);
     form.show();
     QCoreApplication::processEvents();
     form.N2Click();

@@ -1,5 +1,7 @@
 #include "bestplayers/master.h"
 
+#include "bestplayers/BestStore.h"
+#include "bestplayers/BestTable.h"
 #include "controls/GradBtn.h"
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
@@ -53,6 +55,15 @@ protected:
     }
     void TearDown() override { platform::SetProgramDirForTesting(""); }
     const std::vector<std::string>& shown() const { return services.dialogs.windows; }
+
+    // A table brought up to date and shown, over the file the program keeps.
+    void ShowBestPlayers(const std::string& key, const std::string& playerName, const std::string& scoreText,
+                         const std::string& title)
+    {
+        IniBestStore store([] { return platform::KeptFile("brinmor.ini"); });
+        ShowBestTable(services.dialogs, title,
+                      UpdateBestTable(store, key, playerName, scoreText, services.clock.today()));
+    }
 };
 
 TEST_F(BestUserTest, ShowsTheRankedTableModally)
@@ -62,7 +73,7 @@ TEST_F(BestUserTest, ShowsTheRankedTableModally)
     for (int i = 0; i < 3; ++i)
         IniWriteStr(ini, "- 7", std::to_string(i), ScrambleText(entries[i], kScrambleKey));
 
-    ShowBestPlayers("brinmor.ini", "- 7", "Игрок"_cp, "000500", "Классическая игра - 7 букв"_cp);
+    ShowBestPlayers("- 7", "Игрок"_cp, "000500", "Классическая игра - 7 букв"_cp);
 
     ASSERT_EQ(shown(), std::vector<std::string>{"BestUser"});
     EXPECT_EQ(seen.title, QStringLiteral("Классическая игра - 7 букв"));
@@ -93,7 +104,7 @@ TEST_F(BestUserTest, RefusedWriteShowsNoWindow)
 {
     // A directory in place of the file: the write cannot happen.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("brinmor.ini")));
-    EXPECT_ANY_THROW(ShowBestPlayers("brinmor.ini", "10", "", "", "Школьник"_cp));
+    EXPECT_ANY_THROW(ShowBestPlayers("10", "", "", "Школьник"_cp));
     EXPECT_TRUE(shown().empty());
 }
 
@@ -107,7 +118,7 @@ TEST_F(BestUserTest, AnInstalledGameKeepsTheTableInThePlayersFolder)
     platform::SetProgramDirForTesting(data, true);
     const ScopedEnv home("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
 
-    ShowBestPlayers("brinmor.ini", "- 7", "Игрок"_cp, "000500", "Классическая игра - 7 букв"_cp);
+    ShowBestPlayers("- 7", "Игрок"_cp, "000500", "Классическая игра - 7 букв"_cp);
 
     EXPECT_EQ(shown().size(), 1u);
     const std::string kept = dir.path().toStdString() + "/home/Zemtak/Brinmor/brinmor.ini";
@@ -127,7 +138,7 @@ TEST_F(BestUserTest, AnUnwritablePlayersFolderRaisesTheWriteError)
 
     std::string message;
     try {
-        ShowBestPlayers("brinmor.ini", "10", "Игрок"_cp, "000100", "Школьник"_cp);
+        ShowBestPlayers("10", "Игрок"_cp, "000100", "Школьник"_cp);
     } catch (const std::exception& e) {
         message = e.what();
     }

@@ -5,7 +5,10 @@
 #include "game/Preferences.h"
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
+#include "EngineFakes.h"
 #include "FakeGameView.h"
+#include "Fakes.h"
 #include "ProgramFolderTest.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +28,10 @@ std::string cp(const char* utf8)
 class Engine : public ProgramFolderTest {
 protected:
     FakeGameView view;
-    GameEngine engine{view};
+    FakeBestStore best;
+    FakeClock clock;
+    GameServices services{best, clock};
+    GameEngine engine{view, services};
 
     void SetUp() override
     {
@@ -55,6 +61,16 @@ protected:
 
     Events seen() const { return view.without({"redraw", "mask", "tried", "found", "missed"}); }
     static std::string status(const char* utf8) { return "status:" + cp(utf8); }
+    static std::string table(const char* utf8Title) { return "best players:" + cp(utf8Title); }
+
+    // The row of the table shown last that holds a name: "<name> <score> <date>".
+    std::string entered() const
+    {
+        for (const BestRow& row : view.bestRows)
+            if (const std::string_view name = platform::Trim(row.Name()); !name.empty())
+                return std::string(name) + " " + row.Score() + " " + row.Date();
+        return "<none>";
+    }
     static std::string sound(const char* name) { return std::string("sound:") + name; }
 };
 
@@ -82,9 +98,10 @@ TEST_F(Engine, WonLetterByLetter)
         status("Поощрение: премия 100 баллов!"), sound("Slovo"),
         sound("click_1"), "status:", status("  Есть такая буква ! А"), sound("Prelestn"),
         "message:" + cp("Игра окончена, Вы выиграли!"), sound("Povezlo"), "message closed",
-        sound("kto-tam"), "name:" + cp("Вася"), "best players:" + cp("Вася") + " 014000", "idle",
+        sound("kto-tam"), "name:" + cp("Вася"), table("Классическая игра - 7 букв"), "idle",
     };
     EXPECT_EQ(seen(), expected);
+    EXPECT_EQ(entered(), cp("Вася 014000 15.12.2026"));
     EXPECT_EQ(engine.Game().Score, 4 * 10 + 100);
     EXPECT_EQ(view.mask, cp("КОШКА"));
     EXPECT_FALSE(engine.GameOn());
@@ -98,9 +115,10 @@ TEST_F(Engine, TheRunBonusOfTheLastLetterComesBeforeTheWin)
     const Events expected = {
         status("  Есть такая буква ! Т"), sound("Prelestn"), status("Поощрение: премия 100 баллов!"), sound("Slovo"),
         "mask:" + cp("КОТ"), "redraw", "message:" + cp("Игра окончена, Вы выиграли!"), sound("Povezlo"),
-        "message closed", sound("kto-tam"), "name:" + cp("Вася"), "best players:" + cp("Вася") + " 013000",
+        "message closed", sound("kto-tam"), "name:" + cp("Вася"), table("Классическая игра - 7 букв"),
     };
     EXPECT_EQ(tail, expected);
+    EXPECT_EQ(entered(), cp("Вася 013000 15.12.2026"));
     EXPECT_EQ(view.journal.back(), "idle");
 }
 
@@ -115,9 +133,10 @@ TEST_F(Engine, WonByNamingTheWord)
         sound("Meste"), "word:" + cp("****К*****К"), sound("Chto"), sound("Opiat"),
         status("Слово названо правильно: премия 225 баллов!"), "message:" + cp("Игра окончена, Вы выиграли!"),
         sound("Povezlo"), "message closed", sound("kto-tam"), "name:" + cp("Вася"),
-        "best players:" + cp("Вася") + " 023500", "idle",
+        table("Классическая игра - 7 букв"), "idle",
     };
     EXPECT_EQ(seen(), expected);
+    EXPECT_EQ(entered(), cp("Вася 023500 15.12.2026"));
     EXPECT_EQ(engine.Game().Score, 10 + 225);
 }
 
@@ -290,7 +309,8 @@ TEST_F(Engine, LettersTypedDuringATryWaitAndDieWithTheirGame)
     EXPECT_EQ(tried, (Events{cp("К"), cp("К"), cp("О"), cp("Т")}));
     EXPECT_EQ(view.count("message:"), 1);
     EXPECT_EQ(view.count("name:"), 1);
-    EXPECT_EQ(view.bestEntries, 1);
+    EXPECT_EQ(view.tablesShown, 1);
+    EXPECT_EQ(best.writes, 1);
     EXPECT_EQ(engine.Game().Score, 4 * 10 + 100);
     EXPECT_EQ(view.journal.back(), "idle");
 
@@ -395,6 +415,50 @@ TEST_F(Engine, AFailedQuizStartLeavesTheGameInPlay)
     EXPECT_EQ(engine.Game().Mask, cp("К**К*"));
 }
 
+// ---- The best players
+
+// "Лучшие игроки" shows a table with no new row, and still rewrites it ranked.
+TEST_F(Engine, APlainShowingRanksAndRewritesTheTable)
+{
+    best.tables["- 7"] = {BestRow("000120", "A", "01.01.2026").ToEntry(), "",
+                          BestRow("000900", "B", "02.02.2026").ToEntry()};
+    engine.ShowBestPlayers(true, "", "");
+    EXPECT_EQ(view.journal, (Events{table("Классическая игра - 7 букв")}));
+    ASSERT_EQ(view.bestRows.size(), 10u);
+    EXPECT_EQ(view.bestRows[0].Name().substr(0, 1), "B");
+    EXPECT_EQ(view.bestRows[1].Score(), "000120");
+    EXPECT_EQ(view.bestRows[2].Score(), "000000");
+    EXPECT_EQ(best.tables["- 7"][0], BestRow("000900", "B", "02.02.2026").ToEntry());
+    EXPECT_EQ(best.tables["- 7"][9], "000000 " + std::string(25, ' ') + " ");
+}
+
+// The quiz keeps a table per level with the cheat sheet and one without: the
+// tick of "Шпаргалка" picks it, not the stored choice.
+TEST_F(Engine, TheQuizTableFollowsTheLevelAndTheCheatSheetTick)
+{
+    prefs::SetLevel(2);
+    prefs::SetCheatSheet(false);
+    engine.SetCheatSheet(true);
+    EXPECT_EQ(engine.Metka(false), "21");
+    engine.ShowBestPlayers(false, "", "");
+    EXPECT_EQ(view.journal.back(), table("Студент со шпаргалгой"));
+    EXPECT_EQ(best.tables.count("21"), 1u);
+    engine.SetCheatSheet(false);
+    EXPECT_EQ(engine.Metka(false), "20");
+    EXPECT_EQ(engine.Zag(false), cp("Студент"));
+    EXPECT_EQ(engine.Metka(true), "- 7");
+}
+
+TEST_F(Engine, ATableThatCannotBeWrittenEndsTheWinThere)
+{
+    play("кот");
+    best.refuseWrites = true;
+    EXPECT_THROW(tap("КОТ"), platform::Error);
+    EXPECT_EQ(view.count("best players:"), 0);
+    EXPECT_EQ(view.journal.back(), "name:" + cp("Вася")) << "the rest of the game's end does not run";
+    EXPECT_FALSE(engine.GameOn());
+}
+
 // ---- Closing the window
 
 // Wherever the end of a won game is when the window closes (its message, its
@@ -406,7 +470,7 @@ TEST_F(Engine, ClosingWhileAWonGameEndsEntersNothing)
     prefs::SetCategory(7);
     for (const std::string moment : {"message:", "sound:Povezlo", "sound:kto-tam", "name:"}) {
         FakeGameView closing;
-        GameEngine closed{closing};
+        GameEngine closed{closing, services};
         closed.NewClassicGame();
         closing.during = [&](const std::string& entry) {
             if (entry.rfind(moment, 0) == 0)
@@ -419,6 +483,7 @@ TEST_F(Engine, ClosingWhileAWonGameEndsEntersNothing)
         ASSERT_NE(from, closing.journal.end()) << moment;
         const Events after(from + 1, closing.journal.end());
         EXPECT_EQ(closing.count("best players:"), 0) << moment;
+        EXPECT_EQ(best.writes, 0) << moment;
         EXPECT_EQ(after.back(), "idle") << moment;
         for (const std::string& entry : after)
             EXPECT_TRUE(entry == "message closed" || entry == "idle") << moment << " then " << entry;

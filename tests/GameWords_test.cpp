@@ -9,7 +9,9 @@
 #include "platform/Paths.h"
 #include "support/Zt_Regis.h"
 #include "support/Zt_tools.h"
+#include "EngineFakes.h"
 #include "FakeGameView.h"
+#include "Fakes.h"
 #include "ProgramFolderTest.h"
 
 #include <QCoreApplication>
@@ -36,10 +38,13 @@ std::int32_t setting(const std::string& utf8Name, std::int32_t def = -12345)
 class WordSources : public ProgramFolderTest {
 protected:
     FakeGameView view;
-    std::unique_ptr<GameEngine> engine = std::make_unique<GameEngine>(view);
+    FakeBestStore best;
+    FakeClock clock;
+    GameServices services{best, clock};
+    std::unique_ptr<GameEngine> engine = std::make_unique<GameEngine>(view, services);
 
     // A new run of the program: nothing but the stored settings carries over.
-    void restart() { engine = std::make_unique<GameEngine>(view); }
+    void restart() { engine = std::make_unique<GameEngine>(view, services); }
 
     // Plain lines; entries (lines that are not headers) are scrambled as stored.
     void writeQuiz(const std::vector<std::string>& utf8Lines)

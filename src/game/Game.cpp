@@ -45,7 +45,7 @@ void setColors(QWidget* widget, const QColor& background, const QColor& text)
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+TForm1::TForm1(const GameServices& services, QWidget* parent) : QMainWindow(parent), FEngine(*this, services)
 {
     setWindowTitle(QStringLiteral("Игра \"Тарквиль\""));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -35,7 +35,7 @@ class SpokenLabel;
 class TForm1 : public QMainWindow, public IGameView {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(const GameServices& services, QWidget* parent = nullptr);
     ~TForm1() override;
 
     GameEngine& Engine() { return FEngine; }
@@ -60,8 +60,8 @@ public:
     void U3Click();
     void U4Click();   // "Шпаргалка"
     void MMZwukClick();
-    void N110Click();
-    void N21Click();
+    void N110Click();  // "Лучшие игроки": the classic table
+    void N21Click();   // the quiz table
     void N8Click();   // "Выход"
     void N10Click();  // "О программе"
     void N18Click();  // "Домашняя страница"
@@ -84,6 +84,9 @@ public:
 
     // The value a menu item stands for (category or level).
     static int Tag(const QAction* item);
+    // Table key and title of the best players of a mode.
+    std::string Metka(bool ClassicGame) const;
+    std::string Zag(bool ClassicGame) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -109,7 +112,7 @@ private:
     void ShowError(const std::string& text) override;
     void AskWord(std::string& text) override;
     void AskName(std::string& name) override;
-    void ShowBestPlayers(bool classicGame, const std::string& playerName, const std::string& resultText) override;
+    void ShowBestPlayers(const std::string& title, const std::vector<BestRow>& rows) override;
 
     void FormCreate();
     void createControls();
@@ -128,12 +131,9 @@ private:
     bool gameScreenUp() const;
     TGradBtn* letterButton(char caption) const;
     bool typeLetter(const QString& text);
-    // Table key and title of the best players of a mode (GameBest.cpp).
-    std::string Metka(bool ClassicGame) const;
-    std::string Zag(bool ClassicGame) const;
 
     // Built before the controls, which hand it their input.
-    GameEngine FEngine{*this};
+    GameEngine FEngine;
 
     // ---- Controls, in the order they are created
     TRxGIFAnimator* RxGIF = nullptr;

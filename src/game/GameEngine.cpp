@@ -16,7 +16,7 @@ constexpr int kEnglishCategory = 99;
 
 }  // namespace
 
-GameEngine::GameEngine(IGameView& view) : FView(view) {}
+GameEngine::GameEngine(IGameView& view, const GameServices& services) : FView(view), FServices(services) {}
 
 InputQueue::Arrival GameEngine::Arrive(int key)
 {
@@ -235,7 +235,28 @@ void GameEngine::Mastermen()
         return;
     FGame.PlayerName = name;
     // The game timer runs on while the prompt is open, so the seconds are read only now.
-    FView.ShowBestPlayers(FGame.ClassicMode, FGame.PlayerName, ResultText(FGame.Score, FGame.ElapsedSeconds));
+    ShowBestPlayers(FGame.ClassicMode, FGame.PlayerName, ResultText(FGame.Score, FGame.ElapsedSeconds));
+}
+
+std::string GameEngine::Metka(bool ClassicGame) const
+{
+    if (ClassicGame)
+        return ClassicTableKey(prefs::Category());
+    return QuizTableKey(prefs::Level(), FCheatSheet);
+}
+
+std::string GameEngine::Zag(bool ClassicGame) const
+{
+    if (ClassicGame)
+        return ClassicTableTitle(Metka(true));
+    return QuizTableTitle(prefs::Level(), FCheatSheet);
+}
+
+void GameEngine::ShowBestPlayers(bool ClassicGame, const std::string& PlayerName, const std::string& ScoreText)
+{
+    const std::vector<BestRow> rows =
+        UpdateBestTable(FServices.best, Metka(ClassicGame), PlayerName, ScoreText, FServices.clock.today());
+    FView.ShowBestPlayers(Zag(ClassicGame), rows);
 }
 
 void GameEngine::GameClear()

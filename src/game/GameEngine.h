@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/GameServices.h"
 #include "game/GameState.h"
 #include "game/InputQueue.h"
 
@@ -25,7 +26,7 @@ public:
     // The input key of "Знаю слово!"; the letter buttons use their tags 1 … 33.
     static constexpr int kWordKey = 0;
 
-    explicit GameEngine(IGameView& view);
+    GameEngine(IGameView& view, const GameServices& services);
     GameEngine(const GameEngine&) = delete;
     GameEngine& operator=(const GameEngine&) = delete;
 
@@ -54,6 +55,17 @@ public:
     void GameClear();
     // Plays "kto-tam", asks the player's name and enters the game in play.
     void Mastermen();
+
+    // ---- The best players
+    // Table key and title of the best players of a mode.
+    std::string Metka(bool ClassicGame) const;
+    std::string Zag(bool ClassicGame) const;
+    // Brings the table of a mode up to date, entering the result when a score
+    // text or a name is given, and has the view show it. The file is written
+    // first, so a write that fails raises and nothing is shown.
+    void ShowBestPlayers(bool ClassicGame, const std::string& PlayerName, const std::string& ScoreText);
+    // The tick of "Шпаргалка": the quiz keeps a table with it and one without.
+    void SetCheatSheet(bool ticked) { FCheatSheet = ticked; }
     // The window is closing: nothing waiting runs, nothing new is taken, and a
     // game being ended asks and enters nothing more.
     void Close();
@@ -84,12 +96,14 @@ private:
     void storePlace(Write write);
 
     IGameView& FView;
+    GameServices FServices;
     TGameState FGame;
     InputQueue FInput;
     std::vector<std::string> FFaqGlobal;
     std::vector<std::string> FFaqStr;
     bool FGameOn = false;
-    bool FEnglish = false;  // the layout the keyboard shows
+    bool FEnglish = false;     // the layout the keyboard shows
+    bool FCheatSheet = false;  // as "Шпаргалка" is ticked
     bool FClosed = false;
     bool FStoreFaultTold = false;  // a counter that could not be stored, told once a game
     std::uint64_t FGameId = 0;     // the game on screen, or the last one

@@ -129,6 +129,8 @@ void TForm1::createMenu()
     U3->setData(3);
     addSeparator(N3, "N4");
     U4 = addItem(this, N3, "U4", "Шпаргалка", [](TForm1* f, QAction*) { f->U4Click(); }, true);
+    // The quiz's tables follow the tick, whoever sets it.
+    connect(U4, &QAction::toggled, this, [this](bool ticked) { FEngine.SetCheatSheet(ticked); });
     addSeparator(N11, "N5");
     MMZwuk = addItem(this, N11, "MMZwuk", "Звук", [](TForm1* f, QAction*) { f->MMZwukClick(); }, true);
     MMZwuk->setToolTip(text("Включение/выключение звука"));

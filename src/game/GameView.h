@@ -3,6 +3,9 @@
 #include "platform/TColor.h"
 
 #include <string>
+#include <vector>
+
+class BestRow;
 
 // What the game engine asks of the window that shows the game. Texts are
 // Windows-1251. Calls that block (sounds played to their end, the silent pause,
@@ -51,6 +54,6 @@ public:
     // leaves it as it was.
     virtual void AskWord(std::string& text) = 0;
     virtual void AskName(std::string& name) = 0;
-    // Enters a won game into the best-players table of its mode and shows the table.
-    virtual void ShowBestPlayers(bool classicGame, const std::string& playerName, const std::string& resultText) = 0;
+    // One best-players table, shown modally: its title and its rows in rank order.
+    virtual void ShowBestPlayers(const std::string& title, const std::vector<BestRow>& rows) = 0;
 };

@@ -128,10 +128,11 @@ void FakeGameView::AskName(std::string& name)
     ask(typedNames, name);
 }
 
-void FakeGameView::ShowBestPlayers(bool, const std::string& playerName, const std::string& resultText)
+void FakeGameView::ShowBestPlayers(const std::string& title, const std::vector<BestRow>& rows)
 {
-    ++bestEntries;
-    note("best players:" + playerName + " " + resultText);
+    ++tablesShown;
+    bestRows = rows;
+    note("best players:" + title);
 }
 
 std::vector<std::string> FakeGameView::without(std::initializer_list<const char*> kinds) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bestplayers/BestTable.h"
 #include "game/GameView.h"
 
 #include <array>
@@ -14,7 +15,7 @@
 //   "red" (one per key recoloured for a new game), "tried:<caption>",
 //   "found:<caption>", "missed:<caption>", "mask:<text>", "status:<text>", "redraw", "picture:<n>", "sound:<name>",
 //   "message:<text>", "message closed", "error:<text>", "word:<start>",
-//   "name:<start>", "best players:<name> <result>", "question:<text>".
+//   "name:<start>", "best players:<title>", "question:<text>".
 struct FakeGameView final : IGameView {
     std::vector<std::string> journal;
     // Texts typed into the word and name prompts, in order; kCancel is the
@@ -34,7 +35,8 @@ struct FakeGameView final : IGameView {
     std::array<bool, 33> tried{};  // blue since the last new game, by tag - 1
     enum class Mark { Untried, Found, Missed };
     std::array<Mark, 33> marks{};  // since the last game screen was prepared, by tag - 1
-    int bestEntries = 0;
+    std::vector<BestRow> bestRows;  // of the table shown last
+    int tablesShown = 0;
 
     // The tag of the key that carries this caption in the layout in use.
     int tagOf(char caption) const;
@@ -56,7 +58,7 @@ struct FakeGameView final : IGameView {
     void ShowError(const std::string& text) override;
     void AskWord(std::string& text) override;
     void AskName(std::string& name) override;
-    void ShowBestPlayers(bool classicGame, const std::string& playerName, const std::string& resultText) override;
+    void ShowBestPlayers(const std::string& title, const std::vector<BestRow>& rows) override;
 
     // The journal without the entries that begin with one of these.
     std::vector<std::string> without(std::initializer_list<const char*> kinds) const;

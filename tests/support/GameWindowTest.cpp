@@ -23,7 +23,7 @@ void GameWindowTest::TearDown()
 
 TForm1& GameWindowTest::open()
 {
-    form = std::make_unique<TForm1>();
+    form = std::make_unique<TForm1>(services);
     if (auto* banner = form->findChild<TztBanner*>(QStringLiteral("ztBanner1")))
         banner->SetFetcher(&banners);
     else

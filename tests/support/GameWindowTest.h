@@ -1,9 +1,12 @@
 #pragma once
 
+#include "bestplayers/BestStore.h"
 #include "game/Game.h"
 #include "FakeBannerFetcher.h"
 #include "Fakes.h"
 #include "ProgramFolderTest.h"
+
+#include "platform/Paths.h"
 
 #include <QString>
 
@@ -20,6 +23,8 @@ class GameWindowTest : public ProgramFolderTest {
 protected:
     FakeServices fakes;
     FakeBannerFetcher banners;
+    IniBestStore best{[] { return platform::KeptFile("brinmor.ini"); }};
+    GameServices services{best, fakes.clock};
     std::unique_ptr<TForm1> form;
 
     void SetUp() override;
