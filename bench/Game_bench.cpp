@@ -1,9 +1,9 @@
 // Start-up to the first painted idle screen, and one letter try (sounds off) to
 // the repainted window. Run under Xvfb for the figures that count; the offscreen
 // platform works too.
-#include "bestplayers/BestStore.h"
 #include "controls/GradBtn.h"
 #include "game/Game.h"
+#include "game/ProgramServices.h"
 #include "platform/Application.h"
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
@@ -65,9 +65,8 @@ public:
 int runChild(int argc, char** argv)
 {
     platform::Application app(argc, argv);
-    IniBestStore best([] { return platform::KeptFile("brinmor.ini"); });
-    const GameServices services{best, platform::Clock()};
-    TForm1 form(services);
+    ProgramServices services;
+    TForm1 form(services.Services());
     FirstPaint probe;
     form.installEventFilter(&probe);
     form.show();
@@ -119,13 +118,10 @@ void BM_LetterTry(benchmark::State& state)
     words.open(QIODevice::WriteOnly);
     words.write(platform::ToCp1251(u"колокол").c_str());
     words.close();
-    platform::SetProgramDirForTesting(platform::ToCp1251(dir.path()) + "/");
-
     Quiet quiet;
     platform::ScopedServices scope(&quiet, &quiet, nullptr, nullptr);
-    IniBestStore best([] { return platform::KeptFile("brinmor.ini"); });
-    const GameServices services{best, platform::Clock()};
-    TForm1 form(services);
+    ProgramServices real({platform::ToCp1251(dir.path()) + "/", true});
+    TForm1 form({{real.settings, real.data, real.best, quiet, platform::Clock()}, quiet, platform::Shell()});
     form.show();
     QCoreApplication::processEvents();
     form.N2Click();
@@ -138,7 +134,6 @@ void BM_LetterTry(benchmark::State& state)
         form.AlphaPanel1ValueChange(letter);
         QCoreApplication::processEvents();
     }
-    platform::SetProgramDirForTesting(std::string());
 }
 BENCHMARK(BM_LetterTry)->Unit(benchmark::kMillisecond);
 

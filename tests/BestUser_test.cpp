@@ -34,10 +34,11 @@ protected:
     QTemporaryDir dir;
     FakeServices services;
     Seen seen;
+    // The game's data folder: the test's own, as a build folder.
+    platform::DataLocation location{dir.path().toStdString() + "/", true};
 
     void SetUp() override
     {
-        platform::SetProgramDirForTesting(dir.path().toStdString() + "/");
         // What the table window holds when it is shown.
         services.dialogs.onWindow = [this](QDialog& window) {
             auto* table = qobject_cast<TBestUser*>(&window);
@@ -53,14 +54,13 @@ protected:
             return 1;
         };
     }
-    void TearDown() override { platform::SetProgramDirForTesting(""); }
     const std::vector<std::string>& shown() const { return services.dialogs.windows; }
 
     // A table brought up to date and shown, over the file the program keeps.
     void ShowBestPlayers(const std::string& key, const std::string& playerName, const std::string& scoreText,
                          const std::string& title)
     {
-        IniBestStore store([] { return platform::KeptFile("brinmor.ini"); });
+        IniBestStore store([this] { return platform::KeptFile(location, "brinmor.ini"); });
         ShowBestTable(services.dialogs, title,
                       UpdateBestTable(store, key, playerName, scoreText, services.clock.today()));
     }
@@ -115,7 +115,7 @@ TEST_F(BestUserTest, AnInstalledGameKeepsTheTableInThePlayersFolder)
     const std::string data = dir.path().toStdString() + "/data/";
     QDir().mkpath(QString::fromStdString(data));
     IniWriteStr(data + "brinmor.ini", "- 3", "0", ScrambleText("000300 Old", kScrambleKey));
-    platform::SetProgramDirForTesting(data, true);
+    location = {data, false};
     const ScopedEnv home("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
 
     ShowBestPlayers("- 7", "Игрок"_cp, "000500", "Классическая игра - 7 букв"_cp);
@@ -130,7 +130,7 @@ TEST_F(BestUserTest, AnInstalledGameKeepsTheTableInThePlayersFolder)
 // A home that cannot be written: the write's own error, naming the file, and no window.
 TEST_F(BestUserTest, AnUnwritablePlayersFolderRaisesTheWriteError)
 {
-    platform::SetProgramDirForTesting(dir.path().toStdString() + "/data/", true);
+    location = {dir.path().toStdString() + "/data/", false};
     QFile blocker(dir.filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();

@@ -74,7 +74,7 @@ TEST(ClassicSource, WordsArePlayedInCapitalsAsWritten)
 
 TEST(ClassicSource, NamesItsFiles)
 {
-    EXPECT_EQ(classic::DictionaryPath("/opt/game/", 7), "/opt/game/DIC\\7.dic");
+    EXPECT_EQ(classic::DictionaryLabel(7), "DIC\\7.dic");
     EXPECT_EQ(classic::DictionaryLabel(99), "DIC\\99.dic");
 }
 

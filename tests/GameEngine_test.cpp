@@ -7,9 +7,6 @@
 #include "platform/Errors.h"
 #include "platform/Text.h"
 #include "EngineFakes.h"
-#include "FakeGameView.h"
-#include "Fakes.h"
-#include "ProgramFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -25,26 +22,18 @@ std::string cp(const char* utf8)
     return operator""_cp(utf8, std::strlen(utf8));
 }
 
-class Engine : public ProgramFolderTest {
+class Engine : public ::testing::Test, protected EngineFakes {
 protected:
-    FakeGameView view;
-    FakeBestStore best;
-    FakeClock clock;
-    GameServices services{best, clock};
     GameEngine engine{view, services};
 
-    void SetUp() override
-    {
-        ProgramFolderTest::SetUp();
-        engine.Game().PlayerName = cp("Вася");
-    }
+    void SetUp() override { engine.Game().PlayerName = cp("Вася"); }
 
     // A classic game of that one word (a dictionary of one line); the journal
     // starts after it.
     void play(const char* utf8Word, int category = 7)
     {
-        writeFile("DIC/" + std::to_string(category) + ".dic", cp(utf8Word) + "\r\n");
-        prefs::SetCategory(category);
+        data.writeFile("DIC/" + std::to_string(category) + ".dic", cp(utf8Word) + "\r\n");
+        prefs.SetCategory(category);
         engine.NewClassicGame();
         ASSERT_TRUE(engine.GameOn());
         ASSERT_EQ(engine.Game().HiddenWord, platform::UpperCase(cp(utf8Word)));
@@ -71,16 +60,16 @@ protected:
                 return std::string(name) + " " + row.Score() + " " + row.Date();
         return "<none>";
     }
-    static std::string sound(const char* name) { return std::string("sound:") + name; }
+    static std::string heard(const char* name) { return std::string("sound:") + name; }
 };
 
 TEST_F(Engine, StartBringsUpTheGameScreenAndSaysBog)
 {
-    writeFile("DIC/7.dic", "kot\r\n");
+    data.writeFile("DIC/7.dic", "kot\r\n");
     engine.NewClassicGame();
     Events expected = {"idle", "prepare"};
     expected.insert(expected.end(), 33, "red");
-    expected.insert(expected.end(), {status("  Не дай себя повесить!"), "keys:ru", "mask:***", "game screen", sound("Bog")});
+    expected.insert(expected.end(), {status("  Не дай себя повесить!"), "keys:ru", "mask:***", "game screen", heard("Bog")});
     EXPECT_EQ(view.journal, expected);
     EXPECT_EQ(engine.Game().Mask, "***");
     EXPECT_TRUE(engine.GameOn());
@@ -92,13 +81,13 @@ TEST_F(Engine, WonLetterByLetter)
     play("кошка");
     tap("КОША");
     const Events expected = {
-        sound("click_1"), "status:", status("  Есть такая буква ! К"), sound("Prelestn"),
-        sound("click_1"), "status:", status("  Есть такая буква ! О"), sound("Prelestn"),
-        sound("click_1"), "status:", status("  Есть такая буква ! Ш"), sound("Prelestn"),
-        status("Поощрение: премия 100 баллов!"), sound("Slovo"),
-        sound("click_1"), "status:", status("  Есть такая буква ! А"), sound("Prelestn"),
-        "message:" + cp("Игра окончена, Вы выиграли!"), sound("Povezlo"), "message closed",
-        sound("kto-tam"), "name:" + cp("Вася"), table("Классическая игра - 7 букв"), "idle",
+        heard("click_1"), "status:", status("  Есть такая буква ! К"), heard("Prelestn"),
+        heard("click_1"), "status:", status("  Есть такая буква ! О"), heard("Prelestn"),
+        heard("click_1"), "status:", status("  Есть такая буква ! Ш"), heard("Prelestn"),
+        status("Поощрение: премия 100 баллов!"), heard("Slovo"),
+        heard("click_1"), "status:", status("  Есть такая буква ! А"), heard("Prelestn"),
+        "message:" + cp("Игра окончена, Вы выиграли!"), heard("Povezlo"), "message closed",
+        heard("kto-tam"), "name:" + cp("Вася"), table("Классическая игра - 7 букв"), "idle",
     };
     EXPECT_EQ(seen(), expected);
     EXPECT_EQ(entered(), cp("Вася 014000 15.12.2026"));
@@ -113,9 +102,9 @@ TEST_F(Engine, TheRunBonusOfTheLastLetterComesBeforeTheWin)
     tap("КОТ");
     const Events tail(view.journal.end() - 13, view.journal.end() - 1);
     const Events expected = {
-        status("  Есть такая буква ! Т"), sound("Prelestn"), status("Поощрение: премия 100 баллов!"), sound("Slovo"),
-        "mask:" + cp("КОТ"), "redraw", "message:" + cp("Игра окончена, Вы выиграли!"), sound("Povezlo"),
-        "message closed", sound("kto-tam"), "name:" + cp("Вася"), table("Классическая игра - 7 букв"),
+        status("  Есть такая буква ! Т"), heard("Prelestn"), status("Поощрение: премия 100 баллов!"), heard("Slovo"),
+        "mask:" + cp("КОТ"), "redraw", "message:" + cp("Игра окончена, Вы выиграли!"), heard("Povezlo"),
+        "message closed", heard("kto-tam"), "name:" + cp("Вася"), table("Классическая игра - 7 букв"),
     };
     EXPECT_EQ(tail, expected);
     EXPECT_EQ(entered(), cp("Вася 013000 15.12.2026"));
@@ -130,9 +119,9 @@ TEST_F(Engine, WonByNamingTheWord)
     view.typedWords.push_back(cp("перекресток"));  // Е for Ё
     engine.NameWord();
     const Events expected = {
-        sound("Meste"), "word:" + cp("****К*****К"), sound("Chto"), sound("Opiat"),
+        heard("Meste"), "word:" + cp("****К*****К"), heard("Chto"), heard("Opiat"),
         status("Слово названо правильно: премия 225 баллов!"), "message:" + cp("Игра окончена, Вы выиграли!"),
-        sound("Povezlo"), "message closed", sound("kto-tam"), "name:" + cp("Вася"),
+        heard("Povezlo"), "message closed", heard("kto-tam"), "name:" + cp("Вася"),
         table("Классическая игра - 7 букв"), "idle",
     };
     EXPECT_EQ(seen(), expected);
@@ -149,9 +138,9 @@ TEST_F(Engine, LostByANameThatIsWrongOrCancelled)
         view.typedWords.push_back(typed);
         engine.NameWord();
         const Events expected = {
-            sound("Meste"), "word:" + cp("К**К*"), sound("Chto"), "picture:12",
+            heard("Meste"), "word:" + cp("К**К*"), heard("Chto"), "picture:12",
             status("Слово названо не правильно!: Вы повешены! Слово: КОШКА"), "redraw",
-            "message:" + cp("Игра окончена, Вы проиграли! Слово: КОШКА"), sound("Bublgum"), "message closed", "idle",
+            "message:" + cp("Игра окончена, Вы проиграли! Слово: КОШКА"), heard("Bublgum"), "message closed", "idle",
         };
         EXPECT_EQ(view.journal, expected) << typed;
         EXPECT_EQ(engine.Game().Score, 0);
@@ -165,7 +154,7 @@ TEST_F(Engine, AMissShowsThePictureThenSaysNetThenTheText)
     play("кошка");
     tap("Б");
     const Events expected = {
-        sound("click_1"), "tried:" + cp("Б"), "status:", "missed:" + cp("Б"), "picture:1", "redraw", sound("net"),
+        heard("click_1"), "tried:" + cp("Б"), "status:", "missed:" + cp("Б"), "picture:1", "redraw", heard("net"),
         status("  Нет буквы Б в этом слове!"),
     };
     EXPECT_EQ(view.journal, expected);
@@ -181,9 +170,9 @@ TEST_F(Engine, LostByTwelveMissesWithThePenaltyAfterTheLoss)
     view.journal.clear();
     tap("М");
     const Events expected = {
-        sound("click_1"), "status:", "picture:12", sound("net"), status("  Нет буквы М в этом слове!"),
-        "message:" + cp("Игра окончена, Вы проиграли! Слово: КОШКА"), sound("Bublgum"), "message closed",
-        "idle", status("Штраф: 10 баллов!"), sound("Zhevat"),
+        heard("click_1"), "status:", "picture:12", heard("net"), status("  Нет буквы М в этом слове!"),
+        "message:" + cp("Игра окончена, Вы проиграли! Слово: КОШКА"), heard("Bublgum"), "message closed",
+        "idle", status("Штраф: 10 баллов!"), heard("Zhevat"),
     };
     EXPECT_EQ(seen(), expected);
     EXPECT_EQ(engine.Game().Score, -40);
@@ -197,8 +186,8 @@ TEST_F(Engine, ThreeHitsTakeAPictureElementAwayOrGiveAPremium)
     view.journal.clear();
     tap("Ш");
     const Events expected = {
-        sound("click_1"), "status:", status("  Есть такая буква ! Ш"), sound("Prelestn"),
-        status("Поощрение: убираем элемент тарквиля!"), sound("Opiat"), "picture:1",
+        heard("click_1"), "status:", status("  Есть такая буква ! Ш"), heard("Prelestn"),
+        status("Поощрение: убираем элемент тарквиля!"), heard("Opiat"), "picture:1",
     };
     EXPECT_EQ(seen(), expected);
     EXPECT_EQ(engine.Game().MissCount, 1);
@@ -256,7 +245,7 @@ TEST_F(Engine, StartDuringAGameThrowsItAway)
     view.journal.clear();
     engine.NewClassicGame();
     EXPECT_EQ(view.without({"redraw", "status", "red", "mask", "keys", "idle", "prepare", "game screen"}),
-              (Events{sound("Bog")}));
+              (Events{heard("Bog")}));
     EXPECT_EQ(engine.Game().Score, 0);
     EXPECT_EQ(engine.Game().MissCount, 0);
     EXPECT_EQ(engine.Game().ElapsedSeconds, 0);
@@ -266,7 +255,7 @@ TEST_F(Engine, StartDuringAGameThrowsItAway)
 
 TEST_F(Engine, NoWordStartsNoGame)
 {
-    writeFile("DIC/7.dic", "\r\n");
+    data.writeFile("DIC/7.dic", "\r\n");
     engine.NewClassicGame();
     EXPECT_TRUE(engine.Game().HiddenWord.empty());
     EXPECT_FALSE(engine.GameOn());
@@ -286,6 +275,55 @@ TEST_F(Engine, TheTimerCountsUntilTheIdleScreen)
     EXPECT_FALSE(engine.GameOn());
 }
 
+// ---- Sounds
+
+// Wave plays by the switch, to its end when synchronous, and pauses two seconds
+// in its place when it was to be waited for and nothing was played.
+TEST_F(Engine, WavePlaysByTheSwitchAndPausesWhenSilent)
+{
+    const struct {
+        bool soundOn;
+        bool fileplays;
+        bool waitIfSilent;
+        bool synchronous;
+        bool asked;  // the player was asked to play
+        bool paused;
+    } cases[] = {
+        {true, true, false, false, true, false},   {true, true, true, true, true, false},
+        {true, false, false, true, true, false},   {true, false, true, true, true, true},
+        {false, true, false, false, false, false}, {false, true, true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        engine.SetSoundOn(c.soundOn);
+        sound.accept = c.fileplays;
+        sound.played.clear();
+        clock.pauses.clear();
+        engine.Wave("Povezlo", c.waitIfSilent, c.synchronous);
+        ASSERT_EQ(sound.played.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(sound.played[0].path, data.Dir() + "Povezlo.wav");
+            EXPECT_EQ(sound.played[0].wait, c.synchronous);
+        }
+        EXPECT_EQ(clock.pauses, c.paused ? std::vector<int>{2000} : std::vector<int>{});
+    }
+}
+
+// With the sound off, the win message stays two seconds, and the name is asked
+// two seconds after it has gone.
+TEST_F(Engine, ASilentWinPausesWithTheMessageAndBeforeTheName)
+{
+    play("кот");
+    engine.SetSoundOn(false);
+    tap("КОТ");
+    EXPECT_EQ(view.count("sound:"), 0);
+    const Events shown = view.without({"redraw", "mask", "tried", "found", "missed", "status"});
+    const Events expected = {
+        "message:" + cp("Игра окончена, Вы выиграли!"), "pause:2000", "message closed", "pause:2000",
+        "name:" + cp("Вася"), table("Классическая игра - 7 букв"), "idle",
+    };
+    EXPECT_EQ(shown, expected);
+}
+
 // ---- Input arriving while other input is handled
 
 // "ккот" typed on КОТ, the last three while the first К is heard: they wait
@@ -296,7 +334,7 @@ TEST_F(Engine, LettersTypedDuringATryWaitAndDieWithTheirGame)
     play("кот");
     bool typed = false;
     view.during = [&](const std::string& entry) {
-        if (entry == sound("click_1") && !typed) {
+        if (entry == heard("click_1") && !typed) {
             typed = true;
             tap("кот");
         }
@@ -328,7 +366,7 @@ TEST_F(Engine, HammeredLettersStopAtTheTwelfthMiss)
     const std::string misses = cp("БВГДЕЁЖЗИЙЛМНПРСУФХЦЧШЩЪЫЬЭЮЯ");
     bool hammered = false;
     view.during = [&](const std::string& entry) {
-        if (entry == sound("click_1") && !hammered) {
+        if (entry == heard("click_1") && !hammered) {
             hammered = true;
             for (int i = 0; i < 65; ++i)
                 engine.TryLetter(view.tagOf(misses[std::size_t(i) % misses.size()]));
@@ -436,8 +474,8 @@ TEST_F(Engine, APlainShowingRanksAndRewritesTheTable)
 // tick of "Шпаргалка" picks it, not the stored choice.
 TEST_F(Engine, TheQuizTableFollowsTheLevelAndTheCheatSheetTick)
 {
-    prefs::SetLevel(2);
-    prefs::SetCheatSheet(false);
+    prefs.SetLevel(2);
+    prefs.SetCheatSheet(false);
     engine.SetCheatSheet(true);
     EXPECT_EQ(engine.Metka(false), "21");
     engine.ShowBestPlayers(false, "", "");
@@ -466,11 +504,11 @@ TEST_F(Engine, ATableThatCannotBeWrittenEndsTheWinThere)
 // enters nothing: the best players keep what they held.
 TEST_F(Engine, ClosingWhileAWonGameEndsEntersNothing)
 {
-    writeFile("DIC/7.dic", cp("кот") + "\r\n");
-    prefs::SetCategory(7);
     for (const std::string moment : {"message:", "sound:Povezlo", "sound:kto-tam", "name:"}) {
-        FakeGameView closing;
-        GameEngine closed{closing, services};
+        EngineFakes fakes;
+        fakes.data.writeFile("DIC/7.dic", cp("кот") + "\r\n");
+        FakeGameView& closing = fakes.view;
+        GameEngine closed{closing, fakes.services};
         closed.NewClassicGame();
         closing.during = [&](const std::string& entry) {
             if (entry.rfind(moment, 0) == 0)
@@ -483,7 +521,7 @@ TEST_F(Engine, ClosingWhileAWonGameEndsEntersNothing)
         ASSERT_NE(from, closing.journal.end()) << moment;
         const Events after(from + 1, closing.journal.end());
         EXPECT_EQ(closing.count("best players:"), 0) << moment;
-        EXPECT_EQ(best.writes, 0) << moment;
+        EXPECT_EQ(fakes.best.writes, 0) << moment;
         EXPECT_EQ(after.back(), "idle") << moment;
         for (const std::string& entry : after)
             EXPECT_TRUE(entry == "message closed" || entry == "idle") << moment << " then " << entry;
@@ -495,6 +533,22 @@ TEST_F(Engine, ClosingWhileAWonGameEndsEntersNothing)
     }
 }
 
+// Closed while the loss is heard: what is left of the try is shown, and nothing
+// more is played.
+TEST_F(Engine, AfterTheCloseNothingMoreIsHeard)
+{
+    play("кошка");
+    tap("БВГДЕЁЖЗИЙЛ");
+    view.journal.clear();
+    view.during = [&](const std::string& entry) {
+        if (entry == heard("Bublgum"))
+            engine.Close();
+    };
+    tap("М");
+    EXPECT_EQ(view.journal.back(), status("Штраф: 10 баллов!"));
+    EXPECT_EQ(view.count("sound:Zhevat"), 0);
+}
+
 TEST_F(Engine, ClosingDuringTheWordPromptEndsTheTryThere)
 {
     play("кот");
@@ -503,7 +557,7 @@ TEST_F(Engine, ClosingDuringTheWordPromptEndsTheTryThere)
             engine.Close();
     };
     engine.NameWord();
-    EXPECT_EQ(view.journal, (Events{sound("Meste"), "word:***"}));
+    EXPECT_EQ(view.journal, (Events{heard("Meste"), "word:***"}));
     EXPECT_EQ(engine.Game().Score, 0);
 }
 

@@ -1,10 +1,9 @@
-#include "bestplayers/BestStore.h"
 #include "bestplayers/master.h"
 #include "game/Game.h"
+#include "game/ProgramServices.h"
 #include "platform/Application.h"
 #include "platform/Cp1251.h"
 #include "platform/FirstFrame.h"
-#include "platform/Paths.h"
 #include "platform/Services.h"
 #include "platform/TerminationSignals.h"
 #include "platform/WindowSystem.h"
@@ -64,10 +63,8 @@ int main(int argc, char* argv[])
     if (platform::CloseRequested())
         return 0;
 
-    // The real services, handed to the window and its engine.
-    IniBestStore best([] { return platform::KeptFile("brinmor.ini"); });
-    const GameServices services{best, platform::Clock()};
-    TForm1 form(services);
+    ProgramServices services;
+    TForm1 form(services.Services());
     std::unique_ptr<TBestUser> BestUser;  // never shown: every showing of a table makes its own
 
     if (form.TerminateRequested() || platform::CloseRequested())

@@ -4,11 +4,6 @@
 
 namespace classic {
 
-std::string DictionaryPath(const std::string& dir, std::int32_t category)
-{
-    return dir + DictionaryLabel(category);
-}
-
 std::string DictionaryLabel(std::int32_t category)
 {
     return "DIC\\" + std::to_string(category) + ".dic";

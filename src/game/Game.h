@@ -24,6 +24,14 @@ namespace controls {
 class SpokenLabel;
 }
 
+// What the window works with: the services of its engine, and the boxes and
+// the desktop shell of its own commands.
+struct WindowServices {
+    GameServices game;
+    platform::IDialogs& dialogs;
+    platform::IShell& shell;
+};
+
 // The main window: the idle screen between games, the game screen and the menu.
 // The game itself is the engine's; the window shows it (as the engine's view)
 // and hands it the player's input. Handlers keep the names of the controls and
@@ -35,7 +43,7 @@ class SpokenLabel;
 class TForm1 : public QMainWindow, public IGameView {
     Q_OBJECT
 public:
-    explicit TForm1(const GameServices& services, QWidget* parent = nullptr);
+    explicit TForm1(const WindowServices& services, QWidget* parent = nullptr);
     ~TForm1() override;
 
     GameEngine& Engine() { return FEngine; }
@@ -106,7 +114,6 @@ private:
     void SetStatusText(const std::string& text) override;
     void RedrawNow() override;
     void ViewJpeg(int Stage) override;
-    void Wave(const std::string& Name, bool WaitIfSilent, bool Synchronous) override;
     void ShowMessage(const std::string& caption, const std::string& text, TColor windowColor) override;
     void CloseMessage() override;
     void ShowError(const std::string& text) override;
@@ -125,13 +132,17 @@ private:
     void centreLogo();
     void afterFirstFrame();
     void loadSettingsTicks();
-    static std::string dataFolderProblem();
+    std::string dataFolderProblem() const;
     void requestTerminate();
+    // "Oshibkoy" and "zahodi", the window's own sounds, heard to their end.
+    void playFarewell(const std::string& name);
     void chooseLevel(int level);
     bool gameScreenUp() const;
     TGradBtn* letterButton(char caption) const;
     bool typeLetter(const QString& text);
 
+    WindowServices FServices;
+    Preferences FPrefs;
     // Built before the controls, which hand it their input.
     GameEngine FEngine;
 

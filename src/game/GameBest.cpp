@@ -3,7 +3,6 @@
 #include "game/Game.h"
 
 #include "bestplayers/master.h"
-#include "platform/Services.h"
 
 std::string TForm1::Metka(bool ClassicGame) const
 {
@@ -17,7 +16,7 @@ std::string TForm1::Zag(bool ClassicGame) const
 
 void TForm1::ShowBestPlayers(const std::string& title, const std::vector<BestRow>& rows)
 {
-    ShowBestTable(platform::Dialogs(), title, rows);
+    ShowBestTable(FServices.dialogs, title, rows);
 }
 
 // Even a plain showing rewrites the table.

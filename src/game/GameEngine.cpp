@@ -7,16 +7,19 @@
 #include "game/Preferences.h"
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
-#include "platform/TextLines.h"
 #include "support/Zt_tools.h"
 
 namespace {
 
 constexpr int kEnglishCategory = 99;
+constexpr int kSilentPauseMs = 2000;
 
 }  // namespace
 
-GameEngine::GameEngine(IGameView& view, const GameServices& services) : FView(view), FServices(services) {}
+GameEngine::GameEngine(IGameView& view, const GameServices& services)
+    : FView(view), FServices(services), FPrefs(services.settings)
+{
+}
 
 InputQueue::Arrival GameEngine::Arrive(int key)
 {
@@ -65,7 +68,7 @@ void GameEngine::runStart(std::uint64_t request, bool loadQuestions)
         return;
     try {
         if (loadQuestions) {
-            FFaqGlobal = platform::LoadTextLines(ExeDir() + "mulpa.faq");
+            FFaqGlobal = FServices.data.Lines("mulpa.faq");
             FGame.ClassicMode = false;
         }
         startGame(request);
@@ -86,7 +89,7 @@ void GameEngine::startGame(std::uint64_t gameId)
     FView.SetStatusText("  Не дай себя повесить!"_cp);
     if (FGame.ClassicMode) {
         SetClassik();
-        FEnglish = prefs::Category() == kEnglishCategory;
+        FEnglish = FPrefs.Category() == kEnglishCategory;
     } else {
         SetGame();
         FEnglish = false;
@@ -103,7 +106,7 @@ void GameEngine::startGame(std::uint64_t gameId)
     FView.SetMaskText(FGame.Mask);
     FView.ShowGameScreen(!FGame.ClassicMode);
     FGameOn = true;
-    FView.Wave("Bog", false, false);
+    Wave("Bog", false, false);
 }
 
 bool GameEngine::aimedHere(std::uint64_t aim) const
@@ -133,7 +136,7 @@ void GameEngine::NameWord()
 
 void GameEngine::tryLetter(int tag)
 {
-    FView.Wave("click_1", false, true);
+    Wave("click_1", false, true);
     FView.BtnColor(tag, clBlack, clBlue);
     // A tag without a key tries nothing a word holds.
     const char letter = keyboard::Letter(FEnglish, tag);
@@ -144,11 +147,11 @@ void GameEngine::tryLetter(int tag)
     if (found) {
         FView.SetMaskText(FGame.Mask);
         FView.SetStatusText("  Есть такая буква ! "_cp + letter);
-        FView.Wave("Prelestn", false, false);
+        Wave("Prelestn", false, false);
     } else {
         FView.ViewJpeg(FGame.MissCount);
         FView.RedrawNow();
-        FView.Wave("net", false, true);
+        Wave("net", false, true);
         FView.SetStatusText("  Нет буквы "_cp + letter + " в этом слове!"_cp);
         // The run rules and the win test below still follow a lost game.
         if (FGame.MissCount == rules::kMissesToHang)
@@ -158,16 +161,16 @@ void GameEngine::tryLetter(int tag)
     switch (rules::ApplyRunRules(FGame)) {
     case rules::RunOutcome::RemoveElement:
         FView.SetStatusText("Поощрение: убираем элемент тарквиля!"_cp);
-        FView.Wave("Opiat", false, false);
+        Wave("Opiat", false, false);
         FView.ViewJpeg(FGame.MissCount);
         break;
     case rules::RunOutcome::Premium:
         FView.SetStatusText("Поощрение: премия 100 баллов!"_cp);
-        FView.Wave("Slovo", false, false);
+        Wave("Slovo", false, false);
         break;
     case rules::RunOutcome::Penalty:
         FView.SetStatusText("Штраф: 10 баллов!"_cp);
-        FView.Wave("Zhevat", false, false);
+        Wave("Zhevat", false, false);
         break;
     case rules::RunOutcome::None:
         break;
@@ -182,16 +185,16 @@ void GameEngine::tryLetter(int tag)
 
 void GameEngine::nameWord()
 {
-    FView.Wave("Meste", false, false);
+    Wave("Meste", false, false);
     std::string typed = FGame.Mask;  // Cancel leaves the starting text
     FView.AskWord(typed);
     if (FClosed)
         return;  // the player left while naming it
-    FView.Wave("Chto", false, false);
+    Wave("Chto", false, false);
 
     const int premium = rules::NameWord(FGame, typed);
     if (premium >= 0) {
-        FView.Wave("Opiat", false, false);
+        Wave("Opiat", false, false);
         FView.SetStatusText("Слово названо правильно: премия "_cp + std::to_string(premium) + " баллов!"_cp);
         GameOver(true);
     } else {
@@ -213,7 +216,7 @@ void GameEngine::GameOver(bool Won)
         else
             FView.ShowMessage("Тарквиль"_cp, "Игра окончена, Вы проиграли! Слово: "_cp + FGame.HiddenWord, clBlack);
         if (!FClosed)
-            FView.Wave(Won ? "Povezlo" : "Bublgum", true, true);
+            Wave(Won ? "Povezlo" : "Bublgum", true, true);
         FView.CloseMessage();
     }
     if (Won)
@@ -227,7 +230,7 @@ void GameEngine::Mastermen()
         return;
     // The prompt starts with the name trimmed; Cancel keeps that.
     std::string name(platform::Trim(FGame.PlayerName));
-    FView.Wave("kto-tam", true, true);
+    Wave("kto-tam", true, true);
     if (!FClosed)
         FView.AskName(name);
     // Closed while the sound played or the prompt was open: the player named no one.
@@ -241,15 +244,15 @@ void GameEngine::Mastermen()
 std::string GameEngine::Metka(bool ClassicGame) const
 {
     if (ClassicGame)
-        return ClassicTableKey(prefs::Category());
-    return QuizTableKey(prefs::Level(), FCheatSheet);
+        return ClassicTableKey(FPrefs.Category());
+    return QuizTableKey(FPrefs.Level(), FCheatSheet);
 }
 
 std::string GameEngine::Zag(bool ClassicGame) const
 {
     if (ClassicGame)
         return ClassicTableTitle(Metka(true));
-    return QuizTableTitle(prefs::Level(), FCheatSheet);
+    return QuizTableTitle(FPrefs.Level(), FCheatSheet);
 }
 
 void GameEngine::ShowBestPlayers(bool ClassicGame, const std::string& PlayerName, const std::string& ScoreText)
@@ -257,6 +260,17 @@ void GameEngine::ShowBestPlayers(bool ClassicGame, const std::string& PlayerName
     const std::vector<BestRow> rows =
         UpdateBestTable(FServices.best, Metka(ClassicGame), PlayerName, ScoreText, FServices.clock.today());
     FView.ShowBestPlayers(Zag(ClassicGame), rows);
+}
+
+// Once the window is closing, what is left of the event in progress plays
+// nothing and waits for nothing.
+void GameEngine::Wave(const std::string& Name, bool WaitIfSilent, bool Synchronous)
+{
+    if (FClosed)
+        return;
+    const bool played = PlayWave(FServices.sound, FServices.data.Path(Name + ".wav"), FSoundOn, Synchronous);
+    if (!played && WaitIfSilent)
+        FServices.clock.pause(kSilentPauseMs);
 }
 
 void GameEngine::GameClear()

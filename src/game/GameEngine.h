@@ -56,6 +56,14 @@ public:
     // Plays "kto-tam", asks the player's name and enters the game in play.
     void Mastermen();
 
+    // ---- Sounds
+    // Plays the named sound of the data folder when the sound is on, to its end
+    // when Synchronous; when nothing is played and WaitIfSilent, pauses two
+    // seconds instead. Once the window is closing it plays and waits for nothing.
+    void Wave(const std::string& Name, bool WaitIfSilent, bool Synchronous);
+    // The tick of "Звук": Wave follows it from its next sound on.
+    void SetSoundOn(bool ticked) { FSoundOn = ticked; }
+
     // ---- The best players
     // Table key and title of the best players of a mode.
     std::string Metka(bool ClassicGame) const;
@@ -97,6 +105,7 @@ private:
 
     IGameView& FView;
     GameServices FServices;
+    Preferences FPrefs;
     TGameState FGame;
     InputQueue FInput;
     std::vector<std::string> FFaqGlobal;
@@ -104,6 +113,7 @@ private:
     bool FGameOn = false;
     bool FEnglish = false;     // the layout the keyboard shows
     bool FCheatSheet = false;  // as "Шпаргалка" is ticked
+    bool FSoundOn = true;      // as "Звук" is ticked
     bool FClosed = false;
     bool FStoreFaultTold = false;  // a counter that could not be stored, told once a game
     std::uint64_t FGameId = 0;     // the game on screen, or the last one

@@ -7,9 +7,9 @@
 
 class BestRow;
 
-// What the game engine asks of the window that shows the game. Texts are
-// Windows-1251. Calls that block (sounds played to their end, the silent pause,
-// prompts and boxes) return only when they are over.
+// What the game engine asks of the window that shows the game: what to show,
+// and the prompts and boxes. It writes no file and plays no sound. Texts are
+// Windows-1251. Calls that block (prompts and boxes) return only when they are over.
 class IGameView {
 public:
     virtual ~IGameView() = default;
@@ -40,9 +40,6 @@ public:
     virtual void RedrawNow() = 0;
     // Hangman picture 1 … 12; 0 hides it.
     virtual void ViewJpeg(int Stage) = 0;
-    // Plays the named sound when the sound is on, to its end when Synchronous;
-    // when nothing is played and WaitIfSilent, pauses two seconds instead.
-    virtual void Wave(const std::string& Name, bool WaitIfSilent, bool Synchronous) = 0;
 
     // The transient message window, white text on windowColor.
     virtual void ShowMessage(const std::string& caption, const std::string& text, TColor windowColor) = 0;

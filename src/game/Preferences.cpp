@@ -3,7 +3,6 @@
 #include "platform/Cp1251.h"
 #include "support/Zt_Regis.h"
 
-namespace prefs {
 namespace {
 
 const char* const kSoundOn = "Звук вкл.";
@@ -23,112 +22,124 @@ std::string name(const char* utf8)
     return operator""_cp(utf8, std::char_traits<char>::length(utf8));
 }
 
-std::int32_t readInt(const std::string& valueName, std::int32_t def)
-{
-    return RegReadInt(kGameSection, valueName, def, kGameKeyPath);
-}
-
-void writeInt(const std::string& valueName, std::int32_t value)
-{
-    RegWriteInt(kGameSection, valueName, value, kGameKeyPath);
-}
-
 std::string quizPositionName(std::int32_t level, std::int32_t section)
 {
     return std::to_string(level) + "_" + std::to_string(section);
 }
 
-// A text value of the game's own key, or the fallback when there is none.
-std::string textOr(const char* valueName, const char* fallback)
-{
-    return RegReadTextOr(RegRoot::CurrentUser, kGameKeyPath + "\\" + kGameSection, valueName, fallback);
-}
-
 }  // namespace
 
-bool SoundOn()
+std::int32_t RegistrySettings::ReadInt(const std::string& name, std::int32_t def)
 {
-    return RegReadBool(kGameSection, name(kSoundOn), kDefaultSoundOn, kGameKeyPath);
+    return RegReadInt(kGameSection, name, def, kGameKeyPath);
 }
 
-void SetSoundOn(bool on)
+bool RegistrySettings::ReadBool(const std::string& name, bool def)
 {
-    RegWriteBool(kGameSection, name(kSoundOn), on, kGameKeyPath);
+    return RegReadBool(kGameSection, name, def, kGameKeyPath);
 }
 
-std::int32_t Level()
+void RegistrySettings::WriteInt(const std::string& name, std::int32_t value)
 {
-    return readInt(name(kLevel), kDefaultLevel);
+    RegWriteInt(kGameSection, name, value, kGameKeyPath);
 }
 
-void SetLevel(std::int32_t level)
+void RegistrySettings::WriteBool(const std::string& name, bool value)
 {
-    writeInt(name(kLevel), level);
+    RegWriteBool(kGameSection, name, value, kGameKeyPath);
 }
 
-bool CheatSheet()
+std::string RegistrySettings::ReadText(const std::string& name, const std::string& fallback)
 {
-    return RegReadBool(kGameSection, name(kCheatSheet), kDefaultCheatSheet, kGameKeyPath);
+    return RegReadTextOr(RegRoot::CurrentUser, kGameKeyPath + "\\" + kGameSection, name, fallback);
 }
 
-void SetCheatSheet(bool on)
-{
-    RegWriteBool(kGameSection, name(kCheatSheet), on, kGameKeyPath);
-}
-
-std::int32_t Category()
-{
-    return readInt(name(kCategory), kDefaultCategory);
-}
-
-void SetCategory(std::int32_t category)
-{
-    writeInt(name(kCategory), category);
-}
-
-std::int32_t ClassicCounter(std::int32_t category)
-{
-    return readInt(kClassicCounterPrefix + std::to_string(category), kDefaultClassicCounter);
-}
-
-void SetClassicCounter(std::int32_t category, std::int32_t line)
-{
-    writeInt(kClassicCounterPrefix + std::to_string(category), line);
-}
-
-std::int32_t QuizSection(std::int32_t level)
-{
-    return readInt(name(kQuizSectionPrefix) + std::to_string(level), kDefaultQuizSection);
-}
-
-void SetQuizSection(std::int32_t level, std::int32_t section)
-{
-    writeInt(name(kQuizSectionPrefix) + std::to_string(level), section);
-}
-
-std::int32_t QuizPosition(std::int32_t level, std::int32_t section)
-{
-    return readInt(quizPositionName(level, section), kNeverDrawn);
-}
-
-void SetQuizPosition(std::int32_t level, std::int32_t section, std::int32_t position)
-{
-    writeInt(quizPositionName(level, section), position);
-}
-
-std::string RegisteredOwner()
+std::string RegistrySettings::RegisteredOwner()
 {
     return RegReadValueText(RegRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "RegisteredOwner");
 }
 
-std::string HomePage()
+bool Preferences::SoundOn() const
 {
-    return textOr(kHomePage, kBuiltInHomePage);
+    return FStore.ReadBool(name(kSoundOn), prefs::kDefaultSoundOn);
 }
 
-std::string MailTo()
+void Preferences::SetSoundOn(bool on) const
 {
-    return textOr(kMailTo, kBuiltInMailTo);
+    FStore.WriteBool(name(kSoundOn), on);
 }
 
-}  // namespace prefs
+std::int32_t Preferences::Level() const
+{
+    return FStore.ReadInt(name(kLevel), prefs::kDefaultLevel);
+}
+
+void Preferences::SetLevel(std::int32_t level) const
+{
+    FStore.WriteInt(name(kLevel), level);
+}
+
+bool Preferences::CheatSheet() const
+{
+    return FStore.ReadBool(name(kCheatSheet), prefs::kDefaultCheatSheet);
+}
+
+void Preferences::SetCheatSheet(bool on) const
+{
+    FStore.WriteBool(name(kCheatSheet), on);
+}
+
+std::int32_t Preferences::Category() const
+{
+    return FStore.ReadInt(name(kCategory), prefs::kDefaultCategory);
+}
+
+void Preferences::SetCategory(std::int32_t category) const
+{
+    FStore.WriteInt(name(kCategory), category);
+}
+
+std::int32_t Preferences::ClassicCounter(std::int32_t category) const
+{
+    return FStore.ReadInt(kClassicCounterPrefix + std::to_string(category), prefs::kDefaultClassicCounter);
+}
+
+void Preferences::SetClassicCounter(std::int32_t category, std::int32_t line) const
+{
+    FStore.WriteInt(kClassicCounterPrefix + std::to_string(category), line);
+}
+
+std::int32_t Preferences::QuizSection(std::int32_t level) const
+{
+    return FStore.ReadInt(name(kQuizSectionPrefix) + std::to_string(level), prefs::kDefaultQuizSection);
+}
+
+void Preferences::SetQuizSection(std::int32_t level, std::int32_t section) const
+{
+    FStore.WriteInt(name(kQuizSectionPrefix) + std::to_string(level), section);
+}
+
+std::int32_t Preferences::QuizPosition(std::int32_t level, std::int32_t section) const
+{
+    return FStore.ReadInt(quizPositionName(level, section), prefs::kNeverDrawn);
+}
+
+void Preferences::SetQuizPosition(std::int32_t level, std::int32_t section, std::int32_t position) const
+{
+    FStore.WriteInt(quizPositionName(level, section), position);
+}
+
+std::string Preferences::RegisteredOwner() const
+{
+    return FStore.RegisteredOwner();
+}
+
+std::string Preferences::HomePage() const
+{
+    return FStore.ReadText(kHomePage, kBuiltInHomePage);
+}
+
+std::string Preferences::MailTo() const
+{
+    return FStore.ReadText(kMailTo, kBuiltInMailTo);
+}

@@ -116,11 +116,11 @@ int FindDigitPos(std::string_view text, bool wanted)
     return 0;
 }
 
-bool PlayWave(const std::string& path, bool enabled, bool wait)
+bool PlayWave(platform::ISoundPlayer& player, const std::string& path, bool enabled, bool wait)
 {
     if (!enabled)
         return false;
-    return platform::SoundPlayer().play(path, wait);
+    return player.play(path, wait);
 }
 
 std::string ExeDir()

@@ -86,11 +86,6 @@ void FakeGameView::ViewJpeg(int Stage)
     note("picture:" + std::to_string(Stage));
 }
 
-void FakeGameView::Wave(const std::string& Name, bool, bool)
-{
-    note("sound:" + Name);
-}
-
 void FakeGameView::ShowMessage(const std::string&, const std::string& text, TColor)
 {
     note("message:" + text);

@@ -13,9 +13,10 @@
 // to show and writes each request to a journal, as Windows-1251 text:
 //   "idle", "prepare", "game screen", "game screen+question", "keys:ru"/"keys:en",
 //   "red" (one per key recoloured for a new game), "tried:<caption>",
-//   "found:<caption>", "missed:<caption>", "mask:<text>", "status:<text>", "redraw", "picture:<n>", "sound:<name>",
+//   "found:<caption>", "missed:<caption>", "mask:<text>", "status:<text>", "redraw", "picture:<n>",
 //   "message:<text>", "message closed", "error:<text>", "word:<start>",
 //   "name:<start>", "best players:<title>", "question:<text>".
+// The fake services add theirs to it (EngineFakes).
 struct FakeGameView final : IGameView {
     std::vector<std::string> journal;
     // Texts typed into the word and name prompts, in order; kCancel is the
@@ -52,7 +53,6 @@ struct FakeGameView final : IGameView {
     void SetStatusText(const std::string& text) override;
     void RedrawNow() override;
     void ViewJpeg(int Stage) override;
-    void Wave(const std::string& Name, bool WaitIfSilent, bool Synchronous) override;
     void ShowMessage(const std::string& caption, const std::string& text, TColor windowColor) override;
     void CloseMessage() override;
     void ShowError(const std::string& text) override;
@@ -64,8 +64,9 @@ struct FakeGameView final : IGameView {
     std::vector<std::string> without(std::initializer_list<const char*> kinds) const;
     // How many entries begin with this.
     int count(const std::string& kind) const;
+    // Adds an entry; during sees it.
+    void note(const std::string& entry);
 
 private:
-    void note(const std::string& entry);
     void ask(std::deque<std::string>& answers, std::string& text);
 };

@@ -11,7 +11,8 @@
 #include <vector>
 
 // Fakes for the platform seams. Each records what the program asked for, as
-// Windows-1251 text, so that tests can compare whole sequences.
+// Windows-1251 text, and hands each request to note (when set) as one entry
+// of a journal, so that tests can compare whole sequences.
 
 struct FakeDialogs final : platform::IDialogs {
     struct Shown {
@@ -31,7 +32,7 @@ struct FakeDialogs final : platform::IDialogs {
     // Looks at a window while it is "up" (never really shown); returns its result
     // code. Unset: the window is closed at once with 0.
     std::function<int(QDialog&)> onWindow;
-    std::vector<std::string>* journal = nullptr;  // optional shared event log
+    std::function<void(const std::string& entry)> note;  // "box:<text>", "input:<start>", "window:<name>"
 
     void messageBox(const std::string& text, const std::string& caption, platform::MsgIcon icon) override;
     bool inputBox(const std::string& caption, const std::string& prompt, std::string& value,
@@ -47,7 +48,7 @@ struct FakeSound final : platform::ISoundPlayer {
     std::vector<Played> played;
     bool accept = true;  // what play() answers
     int prepared = 0;    // calls of prepare()
-    std::vector<std::string>* journal = nullptr;
+    std::function<void(const std::string& entry)> note;  // "sound:<name>"
 
     bool play(const std::string& path, bool wait) override;
     void prepare() override { ++prepared; }
@@ -63,7 +64,7 @@ struct FakeShell final : platform::IShell {
 struct FakeClock final : platform::IClock {
     QDate date{2026, 12, 15};
     std::vector<int> pauses;
-    std::vector<std::string>* journal = nullptr;
+    std::function<void(const std::string& entry)> note;  // "pause:<ms>"
 
     QDate today() override { return date; }
     void pause(int milliseconds) override;
