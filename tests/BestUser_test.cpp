@@ -1,8 +1,8 @@
 #include "bestplayers/master.h"
 
-#include "bestplayers/BestStore.h"
-#include "bestplayers/BestTable.h"
 #include "controls/GradBtn.h"
+#include "engine/BestStore.h"
+#include "engine/BestTable.h"
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
 #include "support/Zt_Ini.h"

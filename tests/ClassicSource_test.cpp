@@ -1,5 +1,5 @@
-#include "game/ClassicSource.h"
-#include "game/Preferences.h"
+#include "engine/ClassicSource.h"
+#include "engine/Preferences.h"
 #include "platform/Cp1251.h"
 
 #include <gtest/gtest.h>

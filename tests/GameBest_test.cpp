@@ -3,8 +3,8 @@
 // table window looked at as it is shown.
 #include "game/Game.h"
 
-#include "bestplayers/BestTable.h"
 #include "bestplayers/master.h"
+#include "engine/BestTable.h"
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
 #include "support/Zt_Ini.h"

@@ -1,8 +1,8 @@
 // The game engine without a window: whole games in the order the player sees
 // and hears them, and input that arrives while other input is handled.
-#include "game/GameEngine.h"
+#include "engine/GameEngine.h"
 
-#include "game/Preferences.h"
+#include "engine/Preferences.h"
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"

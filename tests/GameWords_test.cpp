@@ -1,10 +1,10 @@
 // The engine's word sources: dictionaries with their rotation counters, the
 // question file with its sections and positions, and the messages when there
 // is nothing to play.
-#include "game/GameEngine.h"
+#include "engine/GameEngine.h"
 
-#include "game/DataFolder.h"
-#include "game/Preferences.h"
+#include "engine/DataFolder.h"
+#include "engine/Preferences.h"
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
 #include "support/Zt_tools.h"

@@ -1,6 +1,6 @@
 // The two layouts of the letter keyboard, which the window writes on its keys
 // and the engine tries.
-#include "game/KeyboardLayout.h"
+#include "engine/KeyboardLayout.h"
 
 #include "platform/Cp1251.h"
 

@@ -2,6 +2,7 @@
 #include "controls/Zt_Title.h"
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
+#include "platform/QtColor.h"
 #include "platform/TextLines.h"
 
 #include <QImage>

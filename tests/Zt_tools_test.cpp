@@ -2,8 +2,10 @@
 
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
+#include "platform/QtColor.h"
 #include "support/Zt_Msg.h"
 #include "support/Zt_Str.h"
+#include "support/Zt_toolsDesktop.h"
 #include "Fakes.h"
 
 #include <QApplication>

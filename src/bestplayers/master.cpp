@@ -1,12 +1,12 @@
 #include "bestplayers/master.h"
 
-#include "bestplayers/BestTable.h"
 #include "controls/Fonts.h"
 #include "controls/GradBtn.h"
+#include "engine/BestTable.h"
 #include "platform/Cp1251.h"
+#include "platform/QtColor.h"
 #include "platform/Services.h"
 #include "support/Zt_Str.h"
-#include "support/Zt_tools.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -12,6 +12,7 @@
 #include "platform/Services.h"
 #include "platform/WindowSystem.h"
 #include "support/Zt_tools.h"
+#include "support/Zt_toolsDesktop.h"
 
 #include <QApplication>
 #include <QCloseEvent>

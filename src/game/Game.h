@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/GameEngine.h"
-#include "game/GameView.h"
+#include "engine/GameEngine.h"
+#include "engine/GameView.h"
 #include "platform/TColor.h"
 
 #include <QMainWindow>

@@ -3,7 +3,7 @@
 #include "controls/Fonts.h"
 #include "controls/GradBtn.h"
 #include "controls/SpokenText.h"
-#include "game/KeyboardLayout.h"
+#include "engine/KeyboardLayout.h"
 #include "platform/Cp1251.h"
 
 #include <QApplication>

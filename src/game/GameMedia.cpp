@@ -3,7 +3,7 @@
 #include "game/Game.h"
 
 #include "controls/SpokenText.h"
-#include "game/GameRules.h"
+#include "engine/GameRules.h"
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
 #include "platform/JpegImage.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "bestplayers/BestStore.h"
-#include "game/DataFolder.h"
+#include "engine/BestStore.h"
+#include "engine/DataFolder.h"
+#include "engine/Preferences.h"
 #include "game/Game.h"
-#include "game/Preferences.h"
 #include "platform/Paths.h"
 
 // The program's real services, wired in this one place: the per-user

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/TColor.h"
-
 #include <string>
 #include <string_view>
 
@@ -15,7 +13,9 @@ class ISoundPlayer;
 // every best-players entry) to bytes the INI reader never strips.
 inline constexpr unsigned char kScrambleKey = 0x0E;
 
-void CopyFileTo(const std::string& source, const std::string& dest);
+// The text and file routines that need no window; the rest of the unit is in
+// Zt_toolsDesktop.h.
+
 std::string ScrambleText(std::string_view text, unsigned char key);
 int FindDigitPos(std::string_view text, bool wanted);
 bool PlayWave(platform::ISoundPlayer& player, const std::string& path, bool enabled, bool wait);
@@ -24,6 +24,3 @@ std::string PadLeft(std::string_view text, int minLength, char fill);
 std::string PadRight(std::string_view text, int minLength, char fill);
 std::string CopyFrom(std::string_view text, int position);
 std::string CopyFirst(std::string_view text, int count);
-void ShowMsgWindow(const std::string& caption, const std::string& text, TColor windowColor, TColor textColor);
-void CloseMsgWindow();
-void ShellOpen(const std::string& target);

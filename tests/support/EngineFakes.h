@@ -1,11 +1,11 @@
 #pragma once
 
-#include "bestplayers/BestStore.h"
-#include "game/DataFolder.h"
-#include "game/GameServices.h"
-#include "game/Preferences.h"
+#include "engine/BestStore.h"
+#include "engine/DataFolder.h"
+#include "engine/GameServices.h"
+#include "engine/Preferences.h"
 #include "FakeGameView.h"
-#include "Fakes.h"
+#include "ServiceFakes.h"
 
 #include <map>
 #include <string>

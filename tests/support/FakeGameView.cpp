@@ -1,6 +1,6 @@
 #include "FakeGameView.h"
 
-#include "game/KeyboardLayout.h"
+#include "engine/KeyboardLayout.h"
 
 #include <algorithm>
 

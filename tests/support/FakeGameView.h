@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bestplayers/BestTable.h"
-#include "game/GameView.h"
+#include "engine/BestTable.h"
+#include "engine/GameView.h"
 
 #include <array>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "bestplayers/BestStore.h"
+#include "engine/BestStore.h"
 
 #include "support/Zt_Ini.h"
 #include "support/Zt_tools.h"

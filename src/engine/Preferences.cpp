@@ -1,4 +1,4 @@
-#include "game/Preferences.h"
+#include "engine/Preferences.h"
 
 #include "platform/Cp1251.h"
 #include "support/Zt_Regis.h"

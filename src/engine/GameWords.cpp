@@ -1,12 +1,12 @@
 // The engine's two word sources: the dictionaries of the classic game and the
 // question file of the quiz trainer. The rules themselves live in ClassicSource
 // and QuizSource; this file reads and stores the settings and tells the view.
-#include "game/GameEngine.h"
+#include "engine/GameEngine.h"
 
-#include "game/ClassicSource.h"
-#include "game/GameView.h"
-#include "game/Preferences.h"
-#include "game/QuizSource.h"
+#include "engine/ClassicSource.h"
+#include "engine/GameView.h"
+#include "engine/Preferences.h"
+#include "engine/QuizSource.h"
 #include "platform/Cp1251.h"
 #include "support/Zt_tools.h"
 

@@ -1,4 +1,4 @@
-#include "game/DataFolder.h"
+#include "engine/DataFolder.h"
 
 #include "platform/Paths.h"
 #include "platform/TextLines.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "bestplayers/BestStore.h"
-#include "game/DataFolder.h"
-#include "game/Preferences.h"
+#include "engine/BestStore.h"
+#include "engine/DataFolder.h"
+#include "engine/Preferences.h"
 #include "platform/Services.h"
 
 // What the game engine works with besides its view. The program passes the

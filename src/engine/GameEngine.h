@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/GameServices.h"
-#include "game/GameState.h"
-#include "game/InputQueue.h"
+#include "engine/GameServices.h"
+#include "engine/GameState.h"
+#include "engine/InputQueue.h"
 
 #include <cstdint>
 #include <string>

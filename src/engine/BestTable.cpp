@@ -1,6 +1,6 @@
-#include "bestplayers/BestTable.h"
+#include "engine/BestTable.h"
 
-#include "bestplayers/BestStore.h"
+#include "engine/BestStore.h"
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
 #include "support/Zt_tools.h"

@@ -1,4 +1,4 @@
-#include "game/ClassicSource.h"
+#include "engine/ClassicSource.h"
 
 #include "platform/Cp1251.h"
 

@@ -1,4 +1,4 @@
-#include "game/KeyboardLayout.h"
+#include "engine/KeyboardLayout.h"
 
 #include "platform/Cp1251.h"
 
