@@ -69,7 +69,8 @@ TEST_F(Engine, StartBringsUpTheGameScreenAndSaysBog)
     engine.NewClassicGame();
     Events expected = {"idle", "prepare"};
     expected.insert(expected.end(), 33, "red");
-    expected.insert(expected.end(), {status("  Не дай себя повесить!"), "keys:ru", "mask:***", "game screen", heard("Bog")});
+    expected.insert(expected.end(),
+                    {status("  Не дай себя повесить!"), "keys:ru", "mask:***", "game screen", heard("Bog")});
     EXPECT_EQ(view.journal, expected);
     EXPECT_EQ(engine.Game().Mask, "***");
     EXPECT_TRUE(engine.GameOn());
@@ -241,7 +242,7 @@ TEST_F(Engine, StartDuringAGameThrowsItAway)
 {
     play("кошка");
     tap("КБ");
-    engine.Timer1Timer();
+    engine.CountSecond();
     view.journal.clear();
     engine.NewClassicGame();
     EXPECT_EQ(view.without({"redraw", "status", "red", "mask", "keys", "idle", "prepare", "game screen"}),
@@ -267,8 +268,8 @@ TEST_F(Engine, NoWordStartsNoGame)
 TEST_F(Engine, TheTimerCountsUntilTheIdleScreen)
 {
     play("кошка");
-    engine.Timer1Timer();
-    engine.Timer1Timer();
+    engine.CountSecond();
+    engine.CountSecond();
     EXPECT_EQ(engine.Game().ElapsedSeconds, 2);
     engine.GameClear();
     EXPECT_EQ(engine.Game().ElapsedSeconds, 0);

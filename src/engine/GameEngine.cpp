@@ -52,14 +52,6 @@ void GameEngine::NewQuizGame()
     FInput.Append([this, request](std::uint64_t) { runStart(request, true); });
 }
 
-void GameEngine::Start()
-{
-    if (FClosed)
-        return;
-    const std::uint64_t request = requestStart();
-    FInput.Append([this, request](std::uint64_t) { runStart(request, false); });
-}
-
 // A quiz game loads the question file first; when that fails no game starts,
 // the mode stays that of the game still in play, and input goes on to it.
 void GameEngine::runStart(std::uint64_t request, bool loadQuestions)
@@ -255,10 +247,10 @@ std::string GameEngine::Zag(bool ClassicGame) const
     return QuizTableTitle(FPrefs.Level(), FCheatSheet);
 }
 
-void GameEngine::ShowBestPlayers(bool ClassicGame, const std::string& PlayerName, const std::string& ScoreText)
+void GameEngine::ShowBestPlayers(bool ClassicGame, const std::string& playerName, const std::string& scoreText)
 {
     const std::vector<BestRow> rows =
-        UpdateBestTable(FServices.best, Metka(ClassicGame), PlayerName, ScoreText, FServices.clock.today());
+        UpdateBestTable(FServices.best, Metka(ClassicGame), playerName, scoreText, FServices.clock.today());
     FView.ShowBestPlayers(Zag(ClassicGame), rows);
 }
 
@@ -280,7 +272,7 @@ void GameEngine::GameClear()
     FView.ShowIdleScreen();
 }
 
-void GameEngine::Timer1Timer()
+void GameEngine::CountSecond()
 {
     FGame.ElapsedSeconds += 1;
 }

@@ -39,17 +39,19 @@ public:
     // A button's input has arrived; its handler's action takes this place.
     InputQueue::Arrival Arrive(int key);
     // A new game of the classic trainer, or of the quiz (which loads the
-    // question file first), or of the mode of the last game.
+    // question file first).
     void NewClassicGame();
     void NewQuizGame();
-    void Start();
     // The letter of the button with that tag is tried.
     void TryLetter(int tag);
     // "Знаю слово!": the player names the word.
     void NameWord();
 
     // ---- Run at once
-    void Timer1Timer();
+    // One more second of the game in play (the window's game timer).
+    void CountSecond();
+    // The end of the game in play: its message and sound, and for a won game
+    // the best players.
     void GameOver(bool Won);
     // Back to the idle screen, the game thrown away.
     void GameClear();
@@ -71,17 +73,15 @@ public:
     // Brings the table of a mode up to date, entering the result when a score
     // text or a name is given, and has the view show it. The file is written
     // first, so a write that fails raises and nothing is shown.
-    void ShowBestPlayers(bool ClassicGame, const std::string& PlayerName, const std::string& ScoreText);
+    void ShowBestPlayers(bool ClassicGame, const std::string& playerName, const std::string& scoreText);
     // The tick of "Шпаргалка": the quiz keeps a table with it and one without.
     void SetCheatSheet(bool ticked) { FCheatSheet = ticked; }
-    // The window is closing: nothing waiting runs, nothing new is taken, and a
-    // game being ended asks and enters nothing more.
+    // The window is closing: nothing waiting runs, nothing new is taken, a game
+    // being ended asks and enters nothing more, and no sound is played.
     void Close();
 
-    // The dictionary or question file loaded last, and the entry lines of the
-    // quiz section drawn from last (as stored).
+    // The dictionary or question file loaded last (as stored).
     const std::vector<std::string>& FaqGlobal() const { return FFaqGlobal; }
-    const std::vector<std::string>& FaqStr() const { return FFaqStr; }
 
 private:
     struct QuizPlace;
@@ -109,7 +109,7 @@ private:
     TGameState FGame;
     InputQueue FInput;
     std::vector<std::string> FFaqGlobal;
-    std::vector<std::string> FFaqStr;
+    std::vector<std::string> FFaqStr;  // the entry lines of the quiz section drawn from last
     bool FGameOn = false;
     bool FEnglish = false;     // the layout the keyboard shows
     bool FCheatSheet = false;  // as "Шпаргалка" is ticked

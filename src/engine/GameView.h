@@ -10,6 +10,8 @@ class BestRow;
 // What the game engine asks of the window that shows the game: what to show,
 // and the prompts and boxes. It writes no file and plays no sound. Texts are
 // Windows-1251. Calls that block (prompts and boxes) return only when they are over.
+// Btn, BtnColor and ViewJpeg keep the parameter names of the form's routines;
+// the other parameters are camelCase.
 class IGameView {
 public:
     virtual ~IGameView() = default;
@@ -32,7 +34,7 @@ public:
     // The letter of the button of that tag has been tried: found in the word or
     // not. The keyboard keeps it (for a screen reader) until the next game's
     // screen is prepared.
-    virtual void MarkLetter(int Tag, bool Found) = 0;
+    virtual void MarkLetter(int tag, bool found) = 0;
 
     virtual void SetMaskText(const std::string& text) = 0;
     virtual void SetStatusText(const std::string& text) = 0;

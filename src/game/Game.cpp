@@ -133,7 +133,7 @@ void TForm1::createPanels(QWidget* client)
     ZtTitle1 = new TZtTitle(client);
     ZtTitle1->setObjectName(QStringLiteral("ZtTitle1"));
     ZtTitle1->setGeometry(5, 84, 85, 282);
-    ZtTitle1->SetBorderStyle(bsNone);
+    ZtTitle1->SetBorderStyle(TBorderStyle::bsNone);
     ZtTitle1->setFont(controls::PixelFont("MS Sans Serif", 16));
     ZtTitle1->SetFontColor(clLime);
     ZtTitle1->setAccessibleName(QStringLiteral("Титры"));
@@ -353,11 +353,6 @@ void TForm1::AskName(std::string& name)
 
 // ---- Handlers into the engine
 
-void TForm1::Start()
-{
-    FEngine.Start();
-}
-
 void TForm1::AlphaPanel1ValueChange(TGradBtn* Sender)
 {
     FEngine.TryLetter(Sender->Tag());
@@ -368,11 +363,6 @@ void TForm1::GradButton1Click(TGradBtn*)
     FEngine.NameWord();
 }
 
-void TForm1::GameOver(bool Won)
-{
-    FEngine.GameOver(Won);
-}
-
 void TForm1::GameClear()
 {
     FEngine.GameClear();
@@ -380,7 +370,7 @@ void TForm1::GameClear()
 
 void TForm1::Timer1Timer()
 {
-    FEngine.Timer1Timer();
+    FEngine.CountSecond();
 }
 
 // ---- The window

@@ -52,10 +52,8 @@ public:
     bool TerminateRequested() const { return FTerminateRequested; }
 
     // ---- The game (to the engine)
-    void Start();
     void AlphaPanel1ValueChange(TGradBtn* Sender);
     void GradButton1Click(TGradBtn* Sender);
-    void GameOver(bool Won);
     void GameClear();
     void Timer1Timer();
 
@@ -109,7 +107,7 @@ private:
     void SetQuestion(const std::string& question) override;
     void Btn(bool English) override;
     void BtnColor(int Tag, TColor BeginColor, TColor EndColor) override;
-    void MarkLetter(int Tag, bool Found) override;
+    void MarkLetter(int tag, bool found) override;
     void SetMaskText(const std::string& text) override;
     void SetStatusText(const std::string& text) override;
     void RedrawNow() override;
@@ -138,7 +136,8 @@ private:
     void playFarewell(const std::string& name);
     void chooseLevel(int level);
     bool gameScreenUp() const;
-    TGradBtn* letterButton(char caption) const;
+    // The key that carries the letter in the layout shown, or nullptr.
+    TGradBtn* letterButton(char letter) const;
     bool typeLetter(const QString& text);
 
     WindowServices FServices;
@@ -184,6 +183,7 @@ private:
     QAction* N19 = nullptr;
 
     controls::SpokenLabel* FStatusPanel = nullptr;
+    bool FEnglishKeys = false;  // the layout the keys show
     bool FTerminateRequested = false;
     bool FFirstFrameOut = false;  // the window has been on the screen once
     bool FBannerDue = false;      // activated before that: the banner's step waits for it

@@ -92,6 +92,7 @@ void TForm1::createKeyboard()
 
 void TForm1::Btn(bool English)
 {
+    FEnglishKeys = English;
     for (TGradBtn* button : findChildren<TGradBtn*>()) {
         const int tag = button->Tag();
         if (tag >= 1 && tag <= kKeys)
@@ -111,19 +112,17 @@ void TForm1::BtnColor(int Tag, TColor BeginColor, TColor EndColor)
 }
 
 // A reader hears the result with the letter's name: "А, нет в слове".
-void TForm1::MarkLetter(int Tag, bool Found)
+void TForm1::MarkLetter(int tag, bool found)
 {
-    if (Tag >= 1 && Tag <= kKeys)
-        controls::SetDescription(Letters[std::size_t(Tag - 1)],
-                                 Found ? QStringLiteral("есть в слове") : QStringLiteral("нет в слове"));
+    if (tag >= 1 && tag <= kKeys)
+        controls::SetDescription(Letters[std::size_t(tag - 1)],
+                                 found ? QStringLiteral("есть в слове") : QStringLiteral("нет в слове"));
 }
 
-TGradBtn* TForm1::letterButton(char caption) const
+TGradBtn* TForm1::letterButton(char letter) const
 {
-    for (TGradBtn* button : Letters)
-        if (button->Caption().size() == 1 && button->Caption()[0] == caption)
-            return button;
-    return nullptr;
+    const int tag = keyboard::TagOf(FEnglishKeys, letter);
+    return tag ? Letters[std::size_t(tag - 1)] : nullptr;
 }
 
 // A letter typed while the game screen is up clicks the button that carries it,

@@ -26,7 +26,8 @@ void TForm1::ViewJpeg(int Stage)
     }
     QImage picture;
     try {
-        if (const auto bytes = platform::ReadRcDataResource(FServices.game.data.Path("brinmor.dll"), std::uint32_t(Stage)))
+        const std::string library = FServices.game.data.Path("brinmor.dll");
+        if (const auto bytes = platform::ReadRcDataResource(library, std::uint32_t(Stage)))
             picture = platform::DecodeJpeg(*bytes);
     } catch (const platform::Error&) {
         // The library was there at start-up; losing it since is one more damage.

@@ -55,12 +55,12 @@ void FakeGameView::BtnColor(int Tag, TColor BeginColor, TColor EndColor)
     note(EndColor == clBlue ? "tried:" + std::string(1, keyboard::Letter(english, Tag)) : "red");
 }
 
-void FakeGameView::MarkLetter(int Tag, bool Found)
+void FakeGameView::MarkLetter(int tag, bool found)
 {
-    if (Tag < 1 || Tag > 33)
+    if (tag < 1 || tag > 33)
         return;
-    marks[std::size_t(Tag - 1)] = Found ? Mark::Found : Mark::Missed;
-    note((Found ? "found:" : "missed:") + std::string(1, keyboard::Letter(english, Tag)));
+    marks[std::size_t(tag - 1)] = found ? Mark::Found : Mark::Missed;
+    note((found ? "found:" : "missed:") + std::string(1, keyboard::Letter(english, tag)));
 }
 
 void FakeGameView::SetMaskText(const std::string& text)

@@ -48,7 +48,7 @@ struct FakeGameView final : IGameView {
     void SetQuestion(const std::string& question) override;
     void Btn(bool English) override;
     void BtnColor(int Tag, TColor BeginColor, TColor EndColor) override;
-    void MarkLetter(int Tag, bool Found) override;
+    void MarkLetter(int tag, bool found) override;
     void SetMaskText(const std::string& text) override;
     void SetStatusText(const std::string& text) override;
     void RedrawNow() override;
