@@ -57,6 +57,9 @@ public:
     void GameClear();
     // Plays "kto-tam", asks the player's name and enters the game in play.
     void Mastermen();
+    // The window is closing: nothing waiting runs, nothing new is taken, a game
+    // being ended asks and enters nothing more, and no sound is played.
+    void Close();
 
     // ---- Sounds
     // Plays the named sound of the data folder when the sound is on, to its end
@@ -76,9 +79,6 @@ public:
     void ShowBestPlayers(bool ClassicGame, const std::string& playerName, const std::string& scoreText);
     // The tick of "Шпаргалка": the quiz keeps a table with it and one without.
     void SetCheatSheet(bool ticked) { FCheatSheet = ticked; }
-    // The window is closing: nothing waiting runs, nothing new is taken, a game
-    // being ended asks and enters nothing more, and no sound is played.
-    void Close();
 
     // The dictionary or question file loaded last (as stored).
     const std::vector<std::string>& FaqGlobal() const { return FFaqGlobal; }
