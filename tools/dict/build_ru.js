@@ -9,9 +9,10 @@
 // carry no mark of a name, an abbreviation, slang, an obscenity, an archaism
 // or an informal word; they are ranked by how often their forms occur in
 // three Russian texts and by how easily a player pictures them. No
-// four-letter ending may take more than a set share of a list, so the long
-// lists do not all end in -ость. The hand-written exclusion list drops what
-// slipped through.
+// four-letter ending may take more than a set share of a list, and in the
+// long lists -ость, -ние and -ство together take at most two fifths, so they
+// are no suffix drills. The hand-written exclusion list drops what slipped
+// through.
 //
 // Usage: node build_ru.js OUT_DIR [FEATURES.tsv]
 // Environment: APERTIUM_NOUNS (lemma list made by make_dicts.sh).
