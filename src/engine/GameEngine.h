@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/FriendWord.h"
 #include "engine/GameServices.h"
 #include "engine/GameState.h"
 #include "engine/InputQueue.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,10 @@ public:
     // question file first).
     void NewClassicGame();
     void NewQuizGame();
+    // A game of the word a friend set: a classic game on the keyboard of its
+    // alphabet, its hint in the question's place, scored as usual but entered
+    // in no best-players table (someone knew the word).
+    void NewFriendGame(FriendWord word);
     // The letter of the button with that tag is tried.
     void TryLetter(int tag);
     // "Знаю слово!": the player names the word.
@@ -92,6 +98,7 @@ private:
     bool aimedHere(std::uint64_t aim) const;
     std::uint64_t requestStart();
     void runStart(std::uint64_t request, bool loadQuestions);
+    std::string winMessage() const;
 
     // Word sources (GameWords.cpp)
     void SetClassik();
@@ -110,6 +117,7 @@ private:
     InputQueue FInput;
     std::vector<std::string> FFaqGlobal;
     std::vector<std::string> FFaqStr;  // the entry lines of the quiz section drawn from last
+    std::optional<FriendWord> FFriendWord;  // the game being started or in play is a friend's
     bool FGameOn = false;
     bool FEnglish = false;     // the layout the keyboard shows
     bool FCheatSheet = false;  // as "Шпаргалка" is ticked

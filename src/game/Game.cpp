@@ -303,6 +303,12 @@ void TForm1::SetQuestion(const std::string& question)
     Memo1->setPlainText(platform::FromCp1251(question));
 }
 
+void TForm1::ShowHint(const std::string& hint)
+{
+    SetQuestion(hint);
+    Memo1->show();
+}
+
 bool TForm1::gameScreenUp() const
 {
     return !Panel2->isHidden();

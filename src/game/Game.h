@@ -105,6 +105,7 @@ private:
     void PrepareGameScreen() override;
     void ShowGameScreen(bool quizGame) override;
     void SetQuestion(const std::string& question) override;
+    void ShowHint(const std::string& hint) override;
     void Btn(bool English) override;
     void BtnColor(int Tag, TColor BeginColor, TColor EndColor) override;
     void MarkLetter(int tag, bool found) override;
