@@ -746,7 +746,7 @@ TEST_F(FriendWordWindow, AHiddenWordIsPlayedAndEntersNoTable)
     f.FriendWordClick();
     EXPECT_EQ(shown.size(), 3);
     EXPECT_FALSE(shown.contains(QStringLiteral("к"), Qt::CaseInsensitive)) << shown.toStdString();
-    EXPECT_TRUE(tries[0].refusal.startsWith(QStringLiteral("Слово не подходит: слишком короткое")))
+    EXPECT_TRUE(tries[0].refusal.startsWith(QStringLiteral("Слово не подходит — слишком короткое")))
         << tries[0].refusal.toStdString();
     EXPECT_TRUE(tries[1].refusal.isEmpty());
 

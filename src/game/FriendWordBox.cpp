@@ -50,6 +50,9 @@ FriendWordBox::FriendWordBox(QWidget* owner) : QDialog(owner)
     Refusal->setWordWrap(true);
     Refusal->setStyleSheet(QStringLiteral("color: #b00000;"));
     Refusal->setAccessibleName(QStringLiteral("Слово не подходит"));
+    // Room for a reason of two lines, so that the box neither cuts it nor jumps.
+    Refusal->setMinimumHeight(2 * Refusal->fontMetrics().lineSpacing());
+    Refusal->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(Buttons, &QDialogButtonBox::accepted, this, &FriendWordBox::accept);
@@ -73,7 +76,7 @@ void FriendWordBox::accept()
 {
     const std::string typed = platform::ToCp1251(WordEdit->text());
     if (const std::string refusal = FriendWord::Refusal(typed); !refusal.empty()) {
-        Refusal->SetText(QStringLiteral("Слово не подходит: ") + platform::FromCp1251(refusal));
+        Refusal->SetText(QStringLiteral("Слово не подходит — ") + platform::FromCp1251(refusal));
         WordEdit->selectAll();
         WordEdit->setFocus(Qt::OtherFocusReason);
         return;
