@@ -651,6 +651,19 @@ TEST_F(FriendGame, ComesBetweenClassicGamesWithoutMovingThem)
     EXPECT_EQ(best.writes, 1);
 }
 
+// A classic game whose dictionary has gone cannot fall back on the friend's
+// word, which it would rank: there is no game.
+TEST_F(FriendGame, AMissingDictionaryDoesNotReplayIt)
+{
+    set("кот");
+    tap("КОТ");
+    engine.NewClassicGame();
+    EXPECT_EQ(view.count("error:" + cp("Отсутствует файл DIC\\7.dic")), 1);
+    EXPECT_FALSE(engine.GameOn());
+    EXPECT_NE(engine.Game().HiddenWord, cp("КОТ"));
+    EXPECT_EQ(best.writes, 0);
+}
+
 // A quiz that cannot start leaves the friend's game on, still a friend's.
 TEST_F(FriendGame, AFailedQuizStartLeavesItAFriendsGame)
 {

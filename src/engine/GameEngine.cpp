@@ -9,6 +9,8 @@
 #include "platform/Text.h"
 #include "support/Zt_tools.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int kEnglishCategory = 99;
@@ -40,7 +42,10 @@ void GameEngine::NewClassicGame()
     const std::uint64_t request = requestStart();
     FInput.Append([this, request](std::uint64_t) {
         FGame.ClassicMode = true;
-        FFriendWord.reset();
+        // A dictionary that fails leaves the last word to play again: never a
+        // friend's, which would then be ranked.
+        if (std::exchange(FFriendWord, std::nullopt))
+            FGame.HiddenWord.clear();
         runStart(request, false);
     });
 }

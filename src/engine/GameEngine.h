@@ -13,10 +13,11 @@
 class IGameView;
 
 // One game of hangman after another: the state of the game in play, the start
-// of a game with its word drawn from a dictionary or the question file, the
-// letter tries and the naming of the word with their points, sounds and
-// pictures, and the end of the game with the best-players entry. It shows
-// everything through its view, in the order the player must see and hear it.
+// of a game with its word drawn from a dictionary or the question file, or set
+// by a friend, the letter tries and the naming of the word with their points,
+// sounds and pictures, and the end of the game with the best-players entry.
+// It shows everything through its view, in the order the player must see and
+// hear it.
 //
 // Input goes through one line (InputQueue): a try, a guess or a new game that
 // comes while another runs waits for it, and a try or a guess is made only while
