@@ -14,7 +14,9 @@ namespace {
 // Room for a word too long to play, so that it is refused with its reason
 // rather than cut short unseen.
 constexpr int kWordLimit = 64;
-constexpr int kHintLimit = 200;
+// The hint goes where the quiz's question goes, which shows about five lines
+// of 25 letters.
+constexpr int kHintLimit = 120;
 
 QLabel* fieldLabel(const QString& caption, QLineEdit* field, QWidget* parent)
 {
