@@ -7,7 +7,9 @@
 #include "banner/ubannerfrm.h"
 #include "controls/GradBtn.h"
 #include "controls/RxGIFAnimator.h"
+#include "controls/SpokenText.h"
 #include "controls/Zt_Title.h"
+#include "game/FriendWordBox.h"
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
@@ -17,14 +19,18 @@
 #include "GameWindowTest.h"
 #include "TinyGif.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
@@ -669,6 +675,139 @@ TEST_F(GameWindow, HammeredLettersStopAtTheTwelfthMiss)
     EXPECT_EQ(f.Engine().Game().MissCount, 12);
     EXPECT_TRUE(fakes.dialogs.boxes.empty()) << "no picture 13 is asked for";
     EXPECT_TRUE(control<QWidget>("Panel2")->isHidden());
+}
+
+// ---- A word for a friend
+
+TEST_F(GameWindow, TheFriendsWordIsAskedForUnderF4AfterTheQuiz)
+{
+    TForm1& f = open();
+    EXPECT_EQ(item("FriendItem")->text(), QStringLiteral("Загадать слово…"));
+    EXPECT_EQ(item("FriendItem")->shortcut(), QKeySequence(Qt::Key_F4));
+    const QList<QAction*> game = control<QMenu>("N1")->actions();
+    ASSERT_GE(game.size(), 3);
+    EXPECT_EQ(game.at(1), item("N12"));
+    EXPECT_EQ(game.at(2), item("FriendItem"));
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; }, 5000));
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_F4);
+    EXPECT_EQ(fakes.dialogs.windows, std::vector<std::string>{"FriendWordBox"});
+}
+
+// The box of the friend's word, as the fake dialogs hold it "open": a word
+// typed in the hidden field, OK pressed, the box's answer.
+class FriendWordWindow : public GameWindow {
+protected:
+    struct Try {
+        QString word;
+        QString hint;
+        QString refusal;  // what the box says after OK; empty when it takes the word
+    };
+    std::vector<Try> tries;
+    bool cancel = false;  // Cancel after the tries
+    QString shown;        // what the hidden field showed of the last word typed
+
+    void SetUp() override
+    {
+        GameWindow::SetUp();
+        fakes.dialogs.onWindow = [this](QDialog& window) { return answer(window); };
+    }
+
+    int answer(QDialog& window)
+    {
+        auto* box = qobject_cast<FriendWordBox*>(&window);
+        EXPECT_NE(box, nullptr);
+        if (!box)
+            return QDialog::Rejected;
+        for (Try& t : tries) {
+            box->WordEdit->clear();
+            typeText(box->WordEdit, t.word);
+            shown = box->WordEdit->displayText();
+            box->HintEdit->setText(t.hint);
+            box->Buttons->button(QDialogButtonBox::Ok)->click();
+            t.refusal = box->Refusal->text();
+            if (box->result() == QDialog::Accepted)
+                return QDialog::Accepted;
+        }
+        if (cancel)
+            box->Buttons->button(QDialogButtonBox::Cancel)->click();
+        return box->result();
+    }
+};
+
+// "кот" is typed in a field that hides it, a short word is refused in the box
+// with its reason, and the friend's game is played and won: no name is asked
+// and no table is shown or written.
+TEST_F(FriendWordWindow, AHiddenWordIsPlayedAndEntersNoTable)
+{
+    TForm1& f = open();
+    tries = {{QStringLiteral("ко"), QString(), {}}, {QStringLiteral("кот"), QStringLiteral("Мяукает"), {}}};
+    f.FriendWordClick();
+    EXPECT_EQ(shown.size(), 3);
+    EXPECT_FALSE(shown.contains(QStringLiteral("к"), Qt::CaseInsensitive)) << shown.toStdString();
+    EXPECT_TRUE(tries[0].refusal.startsWith(QStringLiteral("Слово не подходит — слишком короткое")))
+        << tries[0].refusal.toStdString();
+    EXPECT_TRUE(tries[1].refusal.isEmpty());
+
+    EXPECT_EQ(f.Engine().Game().HiddenWord, cp("КОТ"));
+    EXPECT_EQ(control<QLabel>("Label1")->text(), QStringLiteral("***"));
+    EXPECT_FALSE(control<QTextEdit>("Memo1")->isHidden()) << "the hint shows without the cheat sheet";
+    EXPECT_EQ(control<QTextEdit>("Memo1")->toPlainText(), QStringLiteral("Мяукает"));
+    fakes.sound.played.clear();
+    for (const char* letter : {"К", "О", "Т"})
+        keyOf(letter)->Click();
+    EXPECT_EQ(fakes.sound.names(), (Events{"click_1", "Prelestn", "click_1", "Prelestn", "click_1", "Prelestn",
+                                           "Slovo", "Povezlo"}));
+    EXPECT_TRUE(fakes.dialogs.prompts.empty());
+    EXPECT_EQ(fakes.dialogs.windows, std::vector<std::string>{"FriendWordBox"});
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/brinmor.ini")));
+    EXPECT_TRUE(idleScreen());
+}
+
+TEST_F(FriendWordWindow, TheFieldsSayWhatTheyAreAndThatTheWordIsHidden)
+{
+    FriendWordBox box;
+    EXPECT_EQ(box.WordEdit->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(box.WordEdit->accessibleName(), QStringLiteral("Загаданное слово"));
+    EXPECT_TRUE(box.WordEdit->accessibleDescription().contains(QStringLiteral("не видны")));
+    EXPECT_EQ(box.HintEdit->accessibleName(), QStringLiteral("Подсказка"));
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(box.WordEdit);
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->state().passwordEdit) << "a reader says it is a hidden field";
+    typeText(box.WordEdit, QStringLiteral("кот"));
+    EXPECT_FALSE(field->text(QAccessible::Value).contains(QStringLiteral("кот")));
+}
+
+// Cancel, even after a refusal, leaves the game in play, the category and its
+// counter as they were; OK throws the game away as F2 does, asking nothing.
+TEST_F(FriendWordWindow, CancelKeepsTheGameAndOkReplacesIt)
+{
+    TForm1& f = play("кошка");
+    keyOf("К")->Click();
+    const std::int32_t counter = RegReadInt(kGameSection, cp("Kl_7"), -1, kGameKeyPath);
+    tries = {{QStringLiteral("к т"), QString(), {}}};
+    cancel = true;
+    f.FriendWordClick();
+    EXPECT_TRUE(tries[0].refusal.contains(QStringLiteral("пробел"))) << tries[0].refusal.toStdString();
+    EXPECT_EQ(f.Engine().Game().HiddenWord, cp("КОШКА"));
+    EXPECT_EQ(f.Engine().Game().Mask, cp("К**К*"));
+    EXPECT_EQ(f.Engine().Game().Score, 10);
+    EXPECT_TRUE(f.Engine().GameOn());
+    EXPECT_EQ(RegReadInt(kGameSection, cp("Классика"), 0, kGameKeyPath), 7);
+    EXPECT_EQ(RegReadInt(kGameSection, cp("Kl_7"), -1, kGameKeyPath), counter);
+    EXPECT_EQ(key(12)->EndColor(), clBlue);
+
+    tries = {{QStringLiteral("Dog"), QString(), {}}};
+    cancel = false;
+    journal.clear();
+    f.FriendWordClick();
+    EXPECT_EQ(f.Engine().Game().HiddenWord, "DOG");
+    EXPECT_EQ(key(1)->Caption(), "A") << "the English keys for an English word";
+    EXPECT_EQ(key(12)->EndColor(), clRed);
+    EXPECT_TRUE(control<QTextEdit>("Memo1")->isHidden()) << "no hint, no question";
+    EXPECT_EQ(journal, (Events{"window:FriendWordBox", "sound:Bog"}));
+    EXPECT_EQ(RegReadInt(kGameSection, cp("Kl_7"), -1, kGameKeyPath), counter);
 }
 
 }  // namespace

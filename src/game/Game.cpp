@@ -303,6 +303,12 @@ void TForm1::SetQuestion(const std::string& question)
     Memo1->setPlainText(platform::FromCp1251(question));
 }
 
+void TForm1::ShowHint(const std::string& hint)
+{
+    SetQuestion(hint);
+    Memo1->show();
+}
+
 bool TForm1::gameScreenUp() const
 {
     return !Panel2->isHidden();
@@ -425,6 +431,8 @@ void TForm1::N10Click()
         "или английские слова.\n"
         "Тренажер \"О, Кварцель!\" (F3): слово — ответ на вопрос викторины; "
         "со шпаргалкой вопрос виден.\n"
+        "Загадать слово (F4): один игрок загадывает слово, другой его отгадывает; "
+        "в таблицы лучших игроков такая игра не попадает.\n"
         "\n"
         "Очки: +10 за каждую угаданную букву; три угаданные подряд снимают элемент "
         "тарквиля или дают 100 баллов; три промаха подряд — штраф 10 баллов; "

@@ -60,6 +60,7 @@ public:
     // ---- Menu commands
     void N2Click();   // "Классическая игра"
     void N12Click();  // "Тренажер "О, Кварцель!" "
+    void FriendWordClick();  // "Загадать слово…"
     void K3Click(QAction* Sender);
     void U1Click();
     void U2Click();
@@ -105,6 +106,7 @@ private:
     void PrepareGameScreen() override;
     void ShowGameScreen(bool quizGame) override;
     void SetQuestion(const std::string& question) override;
+    void ShowHint(const std::string& hint) override;
     void Btn(bool English) override;
     void BtnColor(int Tag, TColor BeginColor, TColor EndColor) override;
     void MarkLetter(int tag, bool found) override;
@@ -164,6 +166,7 @@ private:
     QMenu* N1 = nullptr;    // "Игра"
     QAction* N2 = nullptr;
     QAction* N12 = nullptr;
+    QAction* FriendItem = nullptr;  // "Загадать слово…"
     QMenu* N13 = nullptr;   // "Лучшие игроки"
     QAction* N110 = nullptr;
     QAction* N21 = nullptr;

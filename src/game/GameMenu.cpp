@@ -87,6 +87,9 @@ void TForm1::createMenu()
     N12 = addItem(this, N1, "N12", "Тренажер \"О, Кварцель!\" ", [](TForm1* f, QAction*) { f->N12Click(); });
     N12->setToolTip(text("Начать новую игру по мотивам \"О, Кварцель!\""));
     N12->setShortcut(QKeySequence(Qt::Key_F3));
+    FriendItem = addItem(this, N1, "FriendItem", "Загадать слово…", [](TForm1* f, QAction*) { f->FriendWordClick(); });
+    FriendItem->setToolTip(text("Загадать слово другому игроку"));
+    FriendItem->setShortcut(QKeySequence(Qt::Key_F4));
     addSeparator(N1, "N16");
     N13 = addMenu(this, nullptr, N1, "N13", "Лучшие игроки");
     N110 = addItem(this, N13, "N110", "Классическая игра", [](TForm1* f, QAction*) { f->N110Click(); });
