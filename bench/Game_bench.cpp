@@ -121,7 +121,7 @@ void BM_LetterTry(benchmark::State& state)
     Quiet quiet;
     platform::ScopedServices scope(&quiet, &quiet, nullptr, nullptr);
     ProgramServices real({platform::ToCp1251(dir.path()) + "/", true});
-    TForm1 form({{real.settings, real.data, real.best, quiet, platform::Clock()}, quiet, platform::Shell()});
+    TForm1 form({{real.settings, real.data, real.best, quiet, platform::Clock(), real.ownWords}, quiet, platform::Shell()});
     form.show();
     QCoreApplication::processEvents();
     form.N2Click();

@@ -5,6 +5,7 @@
 #include "engine/GameView.h"
 #include "engine/KeyboardLayout.h"
 #include "engine/Preferences.h"
+#include "engine/WordList.h"
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
 #include "support/Zt_tools.h"
@@ -81,7 +82,9 @@ void GameEngine::startGame(std::uint64_t gameId)
     FView.SetStatusText("  Не дай себя повесить!"_cp);
     if (FGame.ClassicMode) {
         SetClassik();
-        FEnglish = FPrefs.Category() == kEnglishCategory;
+        const std::int32_t category = FPrefs.Category();
+        FEnglish = category == kEnglishCategory
+                   || (category == words::kOwnCategory && words::IsEnglishWord(FGame.HiddenWord));
     } else {
         SetGame();
         FEnglish = false;

@@ -1,0 +1,221 @@
+#include "engine/WordList.h"
+
+#include "platform/Cp1251.h"
+#include "platform/TextLines.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unordered_set>
+
+namespace words {
+namespace {
+
+enum class LineBytes { Ascii, Utf8, Other };
+
+// Length of the UTF-8 sequence that starts at text[i], or 0 when none does:
+// no overlong forms, no surrogates, nothing above U+10FFFF.
+std::size_t utf8Sequence(std::string_view text, std::size_t i)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else
+        return 0;
+    if (i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high)
+        return 0;
+    for (std::size_t k = 2; k < length; ++k) {
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF)
+            return 0;
+    }
+    return length;
+}
+
+LineBytes classify(std::string_view line)
+{
+    bool beyondAscii = false;
+    for (std::size_t i = 0; i < line.size();) {
+        if (static_cast<unsigned char>(line[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        beyondAscii = true;
+        const std::size_t length = utf8Sequence(line, i);
+        if (length == 0)
+            return LineBytes::Other;
+        i += length;
+    }
+    return beyondAscii ? LineBytes::Utf8 : LineBytes::Ascii;
+}
+
+bool blank(std::string_view line)
+{
+    return std::all_of(line.begin(), line.end(), [](char c) {
+        return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == char(0xA0);
+    });
+}
+
+void refuse(ListReport& report, std::size_t line, const std::string& reason)
+{
+    ++report.refused;
+    if (report.firstRefusals.size() < kRefusalsListed)
+        report.firstRefusals.push_back({line, reason});
+}
+
+ListReport failed(std::string why)
+{
+    ListReport report;
+    report.failure = std::move(why);
+    return report;
+}
+
+// "1 слово", "2 слова", "5 слов".
+std::string counted(std::size_t n, const char* one, const char* few, const char* many)
+{
+    const std::size_t tens = n % 100;
+    const std::size_t units = n % 10;
+    const char* form = many;
+    if (tens < 11 || tens > 14) {
+        if (units == 1)
+            form = one;
+        else if (units >= 2 && units <= 4)
+            form = few;
+    }
+    return std::to_string(n) + " " + operator""_cp(form, std::strlen(form));
+}
+
+std::string quoted(const std::string& name)
+{
+    return "«"_cp + name + "»"_cp;
+}
+
+}  // namespace
+
+ListReport ReadWordList(std::string_view bytes)
+{
+    if (bytes.size() > kMaxListBytes)
+        return failed("файл больше 1 МБ: это не список слов"_cp);
+    if (bytes.find('\0') != std::string_view::npos)
+        return failed("в файле нулевые байты: это не текст, а двоичный файл"_cp);
+    ListReport report;
+    const bool bom = bytes.starts_with("\xEF\xBB\xBF");
+    if (bom)
+        bytes.remove_prefix(3);
+
+    const std::vector<std::string> lines = platform::SplitTextLines(bytes);
+    std::vector<LineBytes> kinds;
+    kinds.reserve(lines.size());
+    std::size_t utf8Lines = 0;
+    std::size_t otherLines = 0;
+    for (const std::string& line : lines) {
+        kinds.push_back(classify(line));
+        utf8Lines += kinds.back() == LineBytes::Utf8;
+        otherLines += kinds.back() == LineBytes::Other;
+    }
+    report.utf8 = bom || (utf8Lines > 0 && utf8Lines >= otherLines);
+
+    std::unordered_set<std::string> seen;
+    std::optional<Alphabet> alphabet;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string line = lines[i];
+        if (kinds[i] == LineBytes::Utf8 && report.utf8)
+            line = platform::ToCp1251(QString::fromUtf8(line.data(), qsizetype(line.size())));
+        if (blank(line))
+            continue;
+        if (kinds[i] == LineBytes::Other && report.utf8) {
+            refuse(report, i + 1, "не в кодировке UTF-8, как остальной файл"_cp);
+            continue;
+        }
+        if (kinds[i] == LineBytes::Utf8 && !report.utf8) {
+            refuse(report, i + 1, "в кодировке UTF-8, а остальной файл в Windows-1251"_cp);
+            continue;
+        }
+        Checked checked = CheckWord(line, alphabet);
+        if (!checked.refusal.empty()) {
+            refuse(report, i + 1, checked.refusal);
+            continue;
+        }
+        if (!seen.insert(checked.word).second) {
+            ++report.duplicates;
+            continue;
+        }
+        if (!alphabet)
+            alphabet = checked.alphabet;
+        report.words.push_back(std::move(checked.word));
+    }
+    report.alphabet = alphabet.value_or(Alphabet::Russian);
+    return report;
+}
+
+ListReport ReadWordListFile(const std::string& nativePath, const std::string& name)
+{
+    const std::string label = quoted(name);
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(nativePath, error);
+    if (status.type() == fs::file_type::not_found)
+        return failed("файл "_cp + label + " не найден"_cp);
+    if (error)
+        return failed("файл "_cp + label + " не прочитать: "_cp + error.message());
+    if (status.type() == fs::file_type::directory)
+        return failed(label + " — это папка, а нужен файл со словами"_cp);
+    if (status.type() != fs::file_type::regular)
+        return failed(label + " — это не обычный файл, а нужен файл со словами"_cp);
+    // Read at most one byte past the limit: a file growing meanwhile, or a
+    // size the folder lies about, still costs no more than that.
+    std::ifstream file(nativePath, std::ios::binary);
+    std::string bytes(kMaxListBytes + 1, '\0');
+    if (file)
+        file.read(bytes.data(), std::streamsize(bytes.size()));
+    if (!file && !file.eof())
+        return failed("файл "_cp + label + " не прочитать: "_cp + std::strerror(errno));
+    bytes.resize(std::size_t(file.gcount()));
+    return ReadWordList(bytes);
+}
+
+std::string ReportText(const ListReport& report, const std::string& name)
+{
+    const std::string label = quoted(name);
+    const std::string unchanged = "Свой словарь не изменён."_cp;
+    if (!report.failure.empty())
+        return "Не удалось взять слова: "_cp + report.failure + ".\n" + unchanged;
+    std::string text;
+    if (report.words.empty())
+        text = "В файле "_cp + label + " нет ни одного подходящего слова. "_cp + unchanged;
+    else
+        text = "Из файла "_cp + label + " взято "_cp + counted(report.words.size(), "слово", "слова", "слов")
+               + (report.alphabet == Alphabet::Russian ? " (русские буквы)."_cp : " (английские буквы)."_cp);
+    if (report.duplicates > 0)
+        text += "\nПовторы пропущены: "_cp + std::to_string(report.duplicates) + ".";
+    if (report.refused > 0) {
+        text += "\nНе взяты строки ("_cp + std::to_string(report.refused) + "):";
+        for (const Refusal& refusal : report.firstRefusals)
+            text += "\n  строка "_cp + std::to_string(refusal.line) + ": " + refusal.reason;
+        if (report.refused > report.firstRefusals.size())
+            text += "\n  и ещё "_cp + counted(report.refused - report.firstRefusals.size(), "строка", "строки", "строк") + ".";
+    }
+    return text;
+}
+
+bool IsEnglishWord(std::string_view word)
+{
+    return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+}  // namespace words
