@@ -199,7 +199,7 @@ std::string ReportText(const ListReport& report, const std::string& name)
     if (report.words.empty())
         text = "В файле "_cp + label + " нет ни одного подходящего слова. "_cp + unchanged;
     else
-        text = "Из файла "_cp + label + " взято "_cp + counted(report.words.size(), "слово", "слова", "слов")
+        text = "Из файла "_cp + label + " взято "_cp + CountedWords(report.words.size())
                + (report.alphabet == Alphabet::Russian ? " (русские буквы)."_cp : " (английские буквы)."_cp);
     if (report.duplicates > 0)
         text += "\nПовторы пропущены: "_cp + std::to_string(report.duplicates) + ".";
@@ -211,6 +211,11 @@ std::string ReportText(const ListReport& report, const std::string& name)
             text += "\n  и ещё "_cp + counted(report.refused - report.firstRefusals.size(), "строка", "строки", "строк") + ".";
     }
     return text;
+}
+
+std::string CountedWords(std::size_t n)
+{
+    return counted(n, "слово", "слова", "слов");
 }
 
 bool IsEnglishWord(std::string_view word)

@@ -53,6 +53,9 @@ ListReport ReadWordListFile(const std::string& nativePath, const std::string& na
 // first refusals by line and the count of the rest; or why nothing changes.
 std::string ReportText(const ListReport& report, const std::string& name);
 
+// "1 слово", "2 слова", "5 слов" (Windows-1251).
+std::string CountedWords(std::size_t n);
+
 // A word of the English alphabet (the keyboard then shows Latin letters).
 bool IsEnglishWord(std::string_view word);
 
