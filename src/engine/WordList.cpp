@@ -210,6 +210,8 @@ std::string ReportText(const ListReport& report, const std::string& name)
         if (report.refused > report.firstRefusals.size())
             text += "\n  и ещё "_cp + counted(report.refused - report.firstRefusals.size(), "строка", "строки", "строк") + ".";
     }
+    if (!report.words.empty())
+        text += "\nКлассическая игра теперь берёт слова из своего словаря."_cp;
     return text;
 }
 
