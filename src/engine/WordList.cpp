@@ -129,21 +129,28 @@ ListReport ReadWordList(std::string_view bytes)
         otherLines += kinds.back() == LineBytes::Other;
     }
     report.utf8 = bom || (utf8Lines > 0 && utf8Lines >= otherLines);
+    // Decoded whole, at once: line by line costs twice as much. A decoder makes
+    // no line break of its own, so the lines keep their numbers.
+    std::vector<std::string> decoded;
+    if (report.utf8 && utf8Lines > 0)
+        decoded = platform::SplitTextLines(
+            platform::ToCp1251(QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))));
 
+    static const std::string notUtf8 = "не в кодировке UTF-8, как остальной файл"_cp;
+    static const std::string utf8In1251 = "в кодировке UTF-8, а остальной файл в Windows-1251"_cp;
     std::unordered_set<std::string> seen;
     std::optional<Alphabet> alphabet;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string line = lines[i];
-        if (kinds[i] == LineBytes::Utf8 && report.utf8)
-            line = platform::ToCp1251(QString::fromUtf8(line.data(), qsizetype(line.size())));
+        const bool decode = kinds[i] == LineBytes::Utf8 && report.utf8 && i < decoded.size();
+        const std::string& line = decode ? decoded[i] : lines[i];
         if (blank(line))
             continue;
         if (kinds[i] == LineBytes::Other && report.utf8) {
-            refuse(report, i + 1, "не в кодировке UTF-8, как остальной файл"_cp);
+            refuse(report, i + 1, notUtf8);
             continue;
         }
         if (kinds[i] == LineBytes::Utf8 && !report.utf8) {
-            refuse(report, i + 1, "в кодировке UTF-8, а остальной файл в Windows-1251"_cp);
+            refuse(report, i + 1, utf8In1251);
             continue;
         }
         Checked checked = CheckWord(line, alphabet);
