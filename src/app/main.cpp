@@ -72,9 +72,10 @@ int main(int argc, char* argv[])
     // Before anything a signal could cut short: from here on SIGTERM, SIGINT and
     // SIGHUP only ask for a close, up to the end of the process.
     platform::CatchTerminationSignals();
+    // Before any window system is looked for: a wrong command line needs none.
+    const std::optional<std::string> words = wordsFile(argc, argv);
     platform::ChooseWindowSystem();
     platform::Application app(argc, argv);
-    const std::optional<std::string> words = wordsFile(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Тарквиль"));
     // Lets the desktop match the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.zemtak.brinmor"));

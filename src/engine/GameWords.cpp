@@ -1,6 +1,7 @@
-// The engine's two word sources: the dictionaries of the classic game and the
-// question file of the quiz trainer. The rules themselves live in ClassicSource
-// and QuizSource; this file reads and stores the settings and tells the view.
+// The engine's word sources: the dictionaries of the classic game, the player's
+// own list, played as one more dictionary, and the question file of the quiz
+// trainer. The rules themselves live in ClassicSource, WordList and QuizSource;
+// this file reads and stores the settings and tells the view.
 #include "engine/GameEngine.h"
 
 #include "engine/ClassicSource.h"
@@ -49,7 +50,7 @@ void GameEngine::SetClassik()
 {
     const std::int32_t category = FPrefs.Category();
     const bool own = category == words::kOwnCategory;
-    const std::string dictionary = own ? "свой словарь"_cp : classic::DictionaryLabel(category);
+    const std::string dictionary = classic::DictionaryLabel(category);
     if (own) {
         FFaqGlobal = FServices.ownWords.Load();
     } else if (FServices.data.HasFile(dictionary)) {
