@@ -71,6 +71,24 @@ bool blank(std::string_view line)
     });
 }
 
+// Why a line cannot be read in the list's encoding, or nullptr. decoded is the
+// line as the game reads it, raw as the file holds it.
+const std::string* encodingFault(LineBytes kind, bool utf8List, std::string_view raw, std::string_view decoded)
+{
+    static const std::string notUtf8 = "не в кодировке UTF-8, как остальной файл"_cp;
+    static const std::string utf8In1251 = "в кодировке UTF-8, а остальной файл в Windows-1251"_cp;
+    static const std::string noByte = "знак или буква не из русского и не из английского алфавита"_cp;
+    if (kind == LineBytes::Other && utf8List)
+        return &notUtf8;
+    if (kind == LineBytes::Utf8 && !utf8List)
+        return &utf8In1251;
+    // A character that the code page has no byte for is read as '?'.
+    const auto marks = [](std::string_view text) { return std::count(text.begin(), text.end(), '?'); };
+    if (kind == LineBytes::Utf8 && marks(decoded) > marks(raw))
+        return &noByte;
+    return nullptr;
+}
+
 void refuse(ListReport& report, std::size_t line, const std::string& reason)
 {
     ++report.refused;
@@ -136,8 +154,6 @@ ListReport ReadWordList(std::string_view bytes)
         decoded = platform::SplitTextLines(
             platform::ToCp1251(QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))));
 
-    static const std::string notUtf8 = "не в кодировке UTF-8, как остальной файл"_cp;
-    static const std::string utf8In1251 = "в кодировке UTF-8, а остальной файл в Windows-1251"_cp;
     std::unordered_set<std::string> seen;
     std::optional<Alphabet> alphabet;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -145,12 +161,8 @@ ListReport ReadWordList(std::string_view bytes)
         const std::string& line = decode ? decoded[i] : lines[i];
         if (blank(line))
             continue;
-        if (kinds[i] == LineBytes::Other && report.utf8) {
-            refuse(report, i + 1, notUtf8);
-            continue;
-        }
-        if (kinds[i] == LineBytes::Utf8 && !report.utf8) {
-            refuse(report, i + 1, utf8In1251);
+        if (const std::string* fault = encodingFault(kinds[i], report.utf8, lines[i], line)) {
+            refuse(report, i + 1, *fault);
             continue;
         }
         Checked checked = CheckWord(line, alphabet);
