@@ -182,6 +182,7 @@ TEST_F(WordListFiles, AFileThatIsNoListIsRefusedWithoutReadingIt)
         {"folder", "«f» — это папка"},
         {"fifo", "«f» — это не обычный файл"},  // reading it would wait for a writer
         {"big.txt", "больше 1 МБ"},
+        {"big.txt/list.txt", "файл «f» не найден"},  // a path through a file
     };
     for (const auto& c : cases) {
         const ListReport report = words::ReadWordListFile(path(c.name), "f");
