@@ -489,6 +489,20 @@ TEST_F(Engine, TheQuizTableFollowsTheLevelAndTheCheatSheetTick)
     EXPECT_EQ(engine.Metka(true), "- 7");
 }
 
+// The player's own list ranks its winners in a table of its own.
+TEST_F(Engine, AWinFromTheOwnListEntersItsOwnTable)
+{
+    engine.TakeOwnWords({cp("КОТ")});
+    engine.NewClassicGame();
+    tap("КОТ");
+    EXPECT_EQ(view.journal.back(), "idle");
+    EXPECT_EQ(view.count("best players:" + cp("Свой словарь")), 1);
+    EXPECT_EQ(engine.Metka(true), "- 100");
+    EXPECT_EQ(entered(), cp("Вася 013000 15.12.2026"));
+    EXPECT_EQ(best.tables.count("- 100"), 1u);
+    EXPECT_EQ(best.tables.size(), 1u);
+}
+
 TEST_F(Engine, ATableThatCannotBeWrittenEndsTheWinThere)
 {
     play("кот");

@@ -1,6 +1,7 @@
 #include "engine/BestTable.h"
 
 #include "engine/BestStore.h"
+#include "engine/WordList.h"
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
 #include "support/Zt_tools.h"
@@ -77,6 +78,8 @@ std::string ClassicTableTitle(const std::string& key)
         return "Классическая игра {разносортица}"_cp;
     if (key == "- 99")
         return "Английские слова"_cp;
+    if (key == ClassicTableKey(words::kOwnCategory))
+        return "Свой словарь"_cp;
     return "Классическая игра "_cp + key + " букв"_cp;
 }
 

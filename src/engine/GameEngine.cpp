@@ -5,6 +5,7 @@
 #include "engine/GameView.h"
 #include "engine/KeyboardLayout.h"
 #include "engine/Preferences.h"
+#include "engine/WordList.h"
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
 #include "support/Zt_tools.h"
@@ -103,7 +104,9 @@ void GameEngine::startGame(std::uint64_t gameId)
         FEnglish = FFriendWord->english();
     } else if (FGame.ClassicMode) {
         SetClassik();
-        FEnglish = FPrefs.Category() == kEnglishCategory;
+        const std::int32_t category = FPrefs.Category();
+        FEnglish = category == kEnglishCategory
+                   || (category == words::kOwnCategory && words::IsEnglishWord(FGame.HiddenWord));
     } else {
         SetGame();
         FEnglish = false;

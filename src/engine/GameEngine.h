@@ -87,6 +87,11 @@ public:
     // The tick of "Шпаргалка": the quiz keeps a table with it and one without.
     void SetCheatSheet(bool ticked) { FCheatSheet = ticked; }
 
+    // Keeps the words as the player's own list, replacing any, and makes it the
+    // classic category, its rotation from its first word. Throws
+    // platform::Error when the list cannot be kept; nothing changes then.
+    void TakeOwnWords(const std::vector<std::string>& words);
+
     // The dictionary or question file loaded last (as stored).
     const std::vector<std::string>& FaqGlobal() const { return FFaqGlobal; }
 

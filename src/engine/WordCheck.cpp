@@ -107,10 +107,14 @@ std::string signRefusal(const std::string& word)
             sign = c;
         }
     }
+    // The texts that never change are made once: a list may refuse 200,000 lines.
+    static const std::string digits = "цифры: в слове могут быть только буквы"_cp;
+    static const std::string hyphens = "дефис: нужно одно слово без дефиса"_cp;
+    static const std::string unprintable = "непечатаемый знак: в слове могут быть только буквы"_cp;
     if (digit)
-        return "цифры: в слове могут быть только буквы"_cp;
+        return digits;
     if (hyphen)
-        return "дефис: нужно одно слово без дефиса"_cp;
+        return hyphens;
     if (!other)
         return {};
     const QChar ch = charOf(sign);
@@ -118,20 +122,27 @@ std::string signRefusal(const std::string& word)
         return "буква «"_cp + sign + "» не из русского и не из английского алфавита"_cp;
     if (ch.isPrint() && !ch.isSpace())
         return "знак «"_cp + sign + "»: в слове могут быть только буквы"_cp;
-    return "непечатаемый знак: в слове могут быть только буквы"_cp;
+    return unprintable;
 }
 
 }  // namespace
 
 Checked CheckWord(std::string_view line, std::optional<Alphabet> listAlphabet)
 {
+    static const std::string empty = "пусто: нет ни одной буквы"_cp;
+    static const std::string space = "пробел внутри: нужно одно слово"_cp;
+    static const std::string tooShort = "слишком короткое: нужно не меньше "_cp + std::to_string(kMinLetters) + " букв"_cp;
+    static const std::string tooLong = "слишком длинное ("_cp;
+    static const std::string tooLongEnd = " букв): нужно не больше "_cp + std::to_string(kMaxLetters);
+    static const std::string russianInEnglish = "русское слово, а список английский"_cp;
+    static const std::string englishInRussian = "английское слово, а список русский"_cp;
     const auto first = std::find_if_not(line.begin(), line.end(), isSpace);
     const auto last = std::find_if_not(line.rbegin(), std::string_view::reverse_iterator(first), isSpace).base();
     if (first == last)
-        return refused("пусто: нет ни одной буквы"_cp);
+        return refused(empty);
     const std::string word = platform::UpperCase(std::string_view(first, last));
     if (std::any_of(word.begin(), word.end(), isSpace))
-        return refused("пробел внутри: нужно одно слово"_cp);
+        return refused(space);
     if (std::string sign = signRefusal(word); !sign.empty())
         return refused(std::move(sign));
     const auto russian = std::size_t(std::count_if(word.begin(), word.end(), isRussian));
@@ -139,13 +150,11 @@ Checked CheckWord(std::string_view line, std::optional<Alphabet> listAlphabet)
     if (russian != 0 && russian != word.size())
         return refused(mixRefusal(word, alphabet));
     if (word.size() < kMinLetters)
-        return refused("слишком короткое: нужно не меньше "_cp + std::to_string(kMinLetters) + " букв"_cp);
+        return refused(tooShort);
     if (word.size() > kMaxLetters)
-        return refused("слишком длинное ("_cp + std::to_string(word.size()) + " букв): нужно не больше "_cp
-                       + std::to_string(kMaxLetters));
+        return refused(tooLong + std::to_string(word.size()) + tooLongEnd);
     if (listAlphabet && *listAlphabet != alphabet)
-        return refused(alphabet == Alphabet::Russian ? "русское слово, а список английский"_cp
-                                                     : "английское слово, а список русский"_cp);
+        return refused(alphabet == Alphabet::Russian ? russianInEnglish : englishInRussian);
     return Checked{word, alphabet, {}};
 }
 

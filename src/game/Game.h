@@ -62,6 +62,9 @@ public:
     void N12Click();  // "Тренажер "О, Кварцель!" "
     void FriendWordClick();  // "Загадать слово…"
     void K3Click(QAction* Sender);
+    // "Свой словарь…": a file for the player's own list, or with Cancel the
+    // list kept (if any); then a game of it, as a category item starts one.
+    void K100Click();
     void U1Click();
     void U2Click();
     void U3Click();
@@ -88,6 +91,12 @@ public:
     // control instead, at the top right beside the logo, for pictures that fit
     // there (98 x 78 pixels). Done at start-up on such a platform.
     void KeepBannerInWindow();
+
+    // Takes the file at that native path as the player's own list, after asking
+    // when it would replace another, and tells the player what was taken and
+    // what refused. True when the list became the category; a file that gives
+    // no word changes nothing. Also run for "--words FILE" at start-up.
+    bool ImportWords(const std::string& nativePath);
 
     // The value a menu item stands for (category or level).
     static int Tag(const QAction* item);
@@ -137,6 +146,7 @@ private:
     // "Oshibkoy" and "zahodi", the window's own sounds, heard to their end.
     void playFarewell(const std::string& name);
     void chooseLevel(int level);
+    void tickCategory(int category);
     bool gameScreenUp() const;
     // The key that carries the letter in the layout shown, or nullptr.
     TGradBtn* letterButton(char letter) const;
@@ -173,7 +183,7 @@ private:
     QAction* N8 = nullptr;
     QMenu* N11 = nullptr;   // "Настройка"
     QMenu* N6 = nullptr;    // categories
-    std::vector<QAction*> Categories;  // K3 … K15, K98, K99; Tag() gives the category
+    std::vector<QAction*> Categories;  // K3 … K15, K98, K99, K100; Tag() gives the category
     QMenu* N3 = nullptr;    // levels
     QAction* U1 = nullptr;
     QAction* U2 = nullptr;
