@@ -279,8 +279,8 @@ TEST(Accessibility, ASpokenLabelTellsEachChangeOnceAndWhole)
 TEST(Accessibility, TheBestPlayersWindowIsNamedByItsTitle)
 {
     TBestUser window;
-    window.SetTitle("Классическая игра - 7 букв "_cp);
-    EXPECT_EQ(Name(&window), QStringLiteral("Классическая игра - 7 букв"));
+    window.SetTitle("Классическая игра: 7 букв "_cp);
+    EXPECT_EQ(Name(&window), QStringLiteral("Классическая игра: 7 букв"));
     EXPECT_EQ(Iface(&window)->role(), QAccessible::Dialog);
 }
 

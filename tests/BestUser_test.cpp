@@ -73,10 +73,10 @@ TEST_F(BestUserTest, ShowsTheRankedTableModally)
     for (int i = 0; i < 3; ++i)
         IniWriteStr(ini, "- 7", std::to_string(i), ScrambleText(entries[i], kScrambleKey));
 
-    ShowBestPlayers("- 7", "Игрок"_cp, "000500", "Классическая игра - 7 букв"_cp);
+    ShowBestPlayers("- 7", "Игрок"_cp, "000500", "Классическая игра: 7 букв"_cp);
 
     ASSERT_EQ(shown(), std::vector<std::string>{"BestUser"});
-    EXPECT_EQ(seen.title, QStringLiteral("Классическая игра - 7 букв"));
+    EXPECT_EQ(seen.title, QStringLiteral("Классическая игра: 7 букв"));
     ASSERT_EQ(seen.rows.size(), 10u);
     EXPECT_EQ(seen.rows[0], (QStringList{QStringLiteral("000900"), QStringLiteral("B"), QString()}));
     EXPECT_EQ(seen.rows[1], (QStringList{QStringLiteral("000500"), QStringLiteral("Игрок"), QStringLiteral("15.12.2026")}));
@@ -118,7 +118,7 @@ TEST_F(BestUserTest, AnInstalledGameKeepsTheTableInThePlayersFolder)
     location = {data, false};
     const ScopedEnv home("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
 
-    ShowBestPlayers("- 7", "Игрок"_cp, "000500", "Классическая игра - 7 букв"_cp);
+    ShowBestPlayers("- 7", "Игрок"_cp, "000500", "Классическая игра: 7 букв"_cp);
 
     EXPECT_EQ(shown().size(), 1u);
     const std::string kept = dir.path().toStdString() + "/home/Zemtak/Brinmor/brinmor.ini";

@@ -67,7 +67,7 @@ TEST_F(GameBest, AWonGameAsksTheNameAndEntersItsRating)
     ASSERT_EQ(fakes.dialogs.prompts.size(), 1u);
     EXPECT_EQ(fakes.dialogs.prompts[0], "Вася"_cp);
     EXPECT_EQ(form->Engine().Game().PlayerName, "Вася"_cp);
-    EXPECT_EQ(shownTitle, QStringLiteral("Классическая игра - 5 букв"));
+    EXPECT_EQ(shownTitle, QStringLiteral("Классическая игра: 5 букв"));
     EXPECT_EQ(shownFirstRow, QStringLiteral("000875|Вася|15.12.2026"));
     EXPECT_EQ(storedEntry("- 5", 0), PadRight("000875 Вася"_cp, 32, ' ') + " 15.12.2026");
 }
@@ -101,18 +101,41 @@ TEST_F(GameBest, MenuCommandsShowTheTableOfTheirMode)
     form->findChild<QAction*>(QStringLiteral("U4"))->setChecked(true);
     form->Engine().Game().ClassicMode = true;  // the last game played does not matter
     EXPECT_EQ(form->Metka(false), "21") << "the quiz's table follows the tick of U4";
-    EXPECT_EQ(form->Zag(true), "Классическая игра {разносортица}"_cp);
+    EXPECT_EQ(form->Zag(true), "Классическая игра: разносортица"_cp);
 
     form->N21Click();
-    EXPECT_EQ(shownTitle, QStringLiteral("Студент со шпаргалгой"));
+    EXPECT_EQ(shownTitle, QStringLiteral("Студент со шпаргалкой"));
     EXPECT_EQ(shownFirstRow, QStringLiteral("000000||"));
     EXPECT_EQ(storedEntry("21", 9), "000000 " + std::string(25, ' ') + " ");
 
     form->N110Click();
-    EXPECT_EQ(shownTitle, QStringLiteral("Классическая игра {разносортица}"));
+    EXPECT_EQ(shownTitle, QStringLiteral("Классическая игра: разносортица"));
     EXPECT_EQ(storedEntry("- 98", 0).size(), 33u);
     EXPECT_TRUE(fakes.dialogs.prompts.empty());
     EXPECT_EQ(fakes.dialogs.windows, (std::vector<std::string>{"BestUser", "BestUser"}));
+}
+
+// Titles are shown, never stored: a table written under its key before the
+// titles were mended is read back whole and shown under the new title.
+TEST_F(GameBest, AStoredTableKeepsItsKeyUnderTheMendedTitle)
+{
+    const std::string ini = platform::ToCp1251(dir.path()) + "/brinmor.ini";
+    const std::string entry = PadRight("000420 Маша"_cp, 32, ' ') + " 01.09.2025";
+    IniWriteStr(ini, "- 3", "0", ScrambleText(entry, kScrambleKey));
+    IniWriteStr(ini, "11", "0", ScrambleText(entry, kScrambleKey));
+    RegWriteInt(kGameSection, "Классика"_cp, 3, kGameKeyPath);
+    RegWriteInt(kGameSection, "Уровень"_cp, 1, kGameKeyPath);
+    form->findChild<QAction*>(QStringLiteral("U4"))->setChecked(true);
+
+    form->N110Click();
+    EXPECT_EQ(shownTitle, QStringLiteral("Классическая игра: 3 буквы"));
+    EXPECT_EQ(shownFirstRow, QStringLiteral("000420|Маша|01.09.2025"));
+    EXPECT_EQ(storedEntry("- 3", 0), entry);
+
+    form->N21Click();
+    EXPECT_EQ(shownTitle, QStringLiteral("Школьник со шпаргалкой"));
+    EXPECT_EQ(shownFirstRow, QStringLiteral("000420|Маша|01.09.2025"));
+    EXPECT_EQ(storedEntry("11", 0), entry);
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(Engine, WonLetterByLetter)
         status("Поощрение: премия 100 баллов!"), heard("Slovo"),
         heard("click_1"), "status:", status("  Есть такая буква ! А"), heard("Prelestn"),
         "message:" + cp("Игра окончена, Вы выиграли!"), heard("Povezlo"), "message closed",
-        heard("kto-tam"), "name:" + cp("Вася"), table("Классическая игра - 7 букв"), "idle",
+        heard("kto-tam"), "name:" + cp("Вася"), table("Классическая игра: 7 букв"), "idle",
     };
     EXPECT_EQ(seen(), expected);
     EXPECT_EQ(entered(), cp("Вася 014000 15.12.2026"));
@@ -105,7 +105,7 @@ TEST_F(Engine, TheRunBonusOfTheLastLetterComesBeforeTheWin)
     const Events expected = {
         status("  Есть такая буква ! Т"), heard("Prelestn"), status("Поощрение: премия 100 баллов!"), heard("Slovo"),
         "mask:" + cp("КОТ"), "redraw", "message:" + cp("Игра окончена, Вы выиграли!"), heard("Povezlo"),
-        "message closed", heard("kto-tam"), "name:" + cp("Вася"), table("Классическая игра - 7 букв"),
+        "message closed", heard("kto-tam"), "name:" + cp("Вася"), table("Классическая игра: 7 букв"),
     };
     EXPECT_EQ(tail, expected);
     EXPECT_EQ(entered(), cp("Вася 013000 15.12.2026"));
@@ -123,7 +123,7 @@ TEST_F(Engine, WonByNamingTheWord)
         heard("Meste"), "word:" + cp("****К*****К"), heard("Chto"), heard("Opiat"),
         status("Слово названо правильно: премия 225 баллов!"), "message:" + cp("Игра окончена, Вы выиграли!"),
         heard("Povezlo"), "message closed", heard("kto-tam"), "name:" + cp("Вася"),
-        table("Классическая игра - 7 букв"), "idle",
+        table("Классическая игра: 7 букв"), "idle",
     };
     EXPECT_EQ(seen(), expected);
     EXPECT_EQ(entered(), cp("Вася 023500 15.12.2026"));
@@ -320,7 +320,7 @@ TEST_F(Engine, ASilentWinPausesWithTheMessageAndBeforeTheName)
     const Events shown = view.without({"redraw", "mask", "tried", "found", "missed", "status"});
     const Events expected = {
         "message:" + cp("Игра окончена, Вы выиграли!"), "pause:2000", "message closed", "pause:2000",
-        "name:" + cp("Вася"), table("Классическая игра - 7 букв"), "idle",
+        "name:" + cp("Вася"), table("Классическая игра: 7 букв"), "idle",
     };
     EXPECT_EQ(shown, expected);
 }
@@ -462,7 +462,7 @@ TEST_F(Engine, APlainShowingRanksAndRewritesTheTable)
     best.tables["- 7"] = {BestRow("000120", "A", "01.01.2026").ToEntry(), "",
                           BestRow("000900", "B", "02.02.2026").ToEntry()};
     engine.ShowBestPlayers(true, "", "");
-    EXPECT_EQ(view.journal, (Events{table("Классическая игра - 7 букв")}));
+    EXPECT_EQ(view.journal, (Events{table("Классическая игра: 7 букв")}));
     ASSERT_EQ(view.bestRows.size(), 10u);
     EXPECT_EQ(view.bestRows[0].Name().substr(0, 1), "B");
     EXPECT_EQ(view.bestRows[1].Score(), "000120");
@@ -480,7 +480,7 @@ TEST_F(Engine, TheQuizTableFollowsTheLevelAndTheCheatSheetTick)
     engine.SetCheatSheet(true);
     EXPECT_EQ(engine.Metka(false), "21");
     engine.ShowBestPlayers(false, "", "");
-    EXPECT_EQ(view.journal.back(), table("Студент со шпаргалгой"));
+    EXPECT_EQ(view.journal.back(), table("Студент со шпаргалкой"));
     EXPECT_EQ(best.tables.count("21"), 1u);
     engine.SetCheatSheet(false);
     EXPECT_EQ(engine.Metka(false), "20");
