@@ -127,14 +127,16 @@ TEST_F(GameBest, AStoredTableKeepsItsKeyUnderTheMendedTitle)
     RegWriteInt(kGameSection, "Уровень"_cp, 1, kGameKeyPath);
     form->findChild<QAction*>(QStringLiteral("U4"))->setChecked(true);
 
+    // A stored name keeps its filling spaces.
+    const QString row = QStringLiteral("000420|Маша") + QString(21, QLatin1Char(' ')) + QStringLiteral("|01.09.2025");
     form->N110Click();
     EXPECT_EQ(shownTitle, QStringLiteral("Классическая игра: 3 буквы"));
-    EXPECT_EQ(shownFirstRow, QStringLiteral("000420|Маша|01.09.2025"));
+    EXPECT_EQ(shownFirstRow, row);
     EXPECT_EQ(storedEntry("- 3", 0), entry);
 
     form->N21Click();
     EXPECT_EQ(shownTitle, QStringLiteral("Школьник со шпаргалкой"));
-    EXPECT_EQ(shownFirstRow, QStringLiteral("000420|Маша|01.09.2025"));
+    EXPECT_EQ(shownFirstRow, row);
     EXPECT_EQ(storedEntry("11", 0), entry);
 }
 
