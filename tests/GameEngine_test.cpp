@@ -481,7 +481,7 @@ TEST_F(Engine, TheQuizTableFollowsTheLevelAndTheCheatSheetTick)
     engine.SetCheatSheet(true);
     EXPECT_EQ(engine.Metka(false), "21");
     engine.ShowBestPlayers(false, "", "");
-    EXPECT_EQ(view.journal.back(), table("Студент со шпаргалгой"));
+    EXPECT_EQ(view.journal.back(), table("Студент со шпаргалкой"));
     EXPECT_EQ(best.tables.count("21"), 1u);
     engine.SetCheatSheet(false);
     EXPECT_EQ(engine.Metka(false), "20");
