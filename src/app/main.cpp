@@ -81,6 +81,6 @@ int main(int argc, char* argv[])
         QApplication::setWindowIcon(programIcon());
         BestUser = std::make_unique<TBestUser>(&form);
     });
-    platform::PrepareSoundOnFirstInput();
+    services.PrepareSoundOnFirstInput();
     return QApplication::exec();
 }

@@ -10,6 +10,10 @@ ProgramServices::ProgramServices(platform::DataLocation where)
 
 WindowServices ProgramServices::Services()
 {
-    return WindowServices{{settings, data, best, platform::SoundPlayer(), platform::Clock()},
-                          platform::Dialogs(), platform::Shell()};
+    return WindowServices{{settings, data, best, sound, platform::Clock()}, platform::Dialogs(), platform::Shell()};
+}
+
+void ProgramServices::PrepareSoundOnFirstInput()
+{
+    FFirstInput = platform::PrepareSoundOnFirstInput(sound);
 }
