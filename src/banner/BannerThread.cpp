@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QObject>
 
+#include <chrono>
 #include <exception>
 #include <future>
 #include <mutex>
@@ -285,8 +286,21 @@ void TztBannerThread::Resume()
     // nobody joins it, so leaving the program never waits for a download.
     std::thread([self] {
         self->Execute();
+        {
+            const std::lock_guard lock(self->FDoneLock);
+            self->FDone = true;
+        }
+        self->FDoneSignal.notify_all();
         self->Complete(self);
     }).detach();
+}
+
+bool TztBannerThread::WaitUntilDone(int timeoutMs)
+{
+    if (!FResumed.load())
+        return true;
+    std::unique_lock lock(FDoneLock);
+    return FDoneSignal.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return FDone; });
 }
 
 TztBannerThread::TztBannerThread(const std::string& url, const std::string& targetFile, std::int64_t maxBytes,
