@@ -282,8 +282,9 @@ void TztBannerThread::Resume()
     const std::shared_ptr<TztBannerThread> self = FSelf.lock();
     if (!self || FResumed.exchange(true))
         return;
-    // The worker keeps the object alive until its completion has been delivered;
-    // nobody joins it, so leaving the program never waits for a download.
+    // The worker keeps the object alive until its completion has been delivered.
+    // Nobody joins it: an owner waits, within bounds, only for a stopped transfer
+    // to end (HttpBannerFetcher), never for a download.
     std::thread([self] {
         self->Execute();
         {

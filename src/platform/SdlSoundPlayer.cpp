@@ -22,9 +22,9 @@ constexpr int kPollMs = 5;
 
 // Loads the module and opens the device; nullptr when there is no sound, and
 // then error says why when the module is to blame. Any thread: it prints nothing.
-std::unique_ptr<ISoundDevice> openDevice(const std::string& module, std::string& error)
+std::unique_ptr<ISoundDevice> openDevice(std::string& error)
 {
-    auto* create = reinterpret_cast<CreateSoundDevice*>(ModuleSymbol(module.c_str(), kSoundEntry, &error));
+    auto* create = reinterpret_cast<CreateSoundDevice*>(ModuleSymbol(kSoundModule, kSoundEntry, &error));
     if (!create)
         return nullptr;
     std::unique_ptr<ISoundDevice> device(create());
@@ -46,10 +46,7 @@ struct SdlSoundPlayer::Opening {
     std::string error;
 };
 
-SdlSoundPlayer::SdlSoundPlayer(int restAfterMs, std::string module)
-    : FModule(std::move(module)), FRestAfterMs(restAfterMs)
-{
-}
+SdlSoundPlayer::SdlSoundPlayer(int restAfterMs) : FRestAfterMs(restAfterMs) {}
 
 // A device still being opened is waited for, within bounds, so that it is
 // closed in order (FDevice goes after this body).
@@ -72,9 +69,9 @@ void SdlSoundPlayer::prepare()
         return;
     auto opening = std::make_shared<Opening>();
     try {
-        std::thread([opening, module = FModule] {
+        std::thread([opening] {
             std::string error;
-            std::unique_ptr<ISoundDevice> device = openDevice(module, error);
+            std::unique_ptr<ISoundDevice> device = openDevice(error);
             const std::lock_guard guard(opening->lock);
             // Closing it here could run beside the exit's teardown: it is left
             // open for the little time the process has.
@@ -101,7 +98,7 @@ ISoundDevice* SdlSoundPlayer::device()
             FDevice = std::move(FOpening->device);
             error = std::move(FOpening->error);
         } else {
-            FDevice = openDevice(FModule, error);
+            FDevice = openDevice(error);
         }
         FOpening.reset();
         if (!error.empty())

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "platform/Services.h"
-#include "platform/SoundModule.h"
 
 #include <QPointer>
 
 #include <memory>
-#include <string>
 
 class QTimer;
 
 namespace platform {
+
+class ISoundDevice;
 
 // Wave files through SDL2_mixer on a single channel: a new sound stops the one
 // still playing. SDL lives in the sound module (Modules.h), loaded with the audio
@@ -35,7 +35,7 @@ public:
     // Opening takes 30 to 100 ms here; ten times that before giving up on it.
     static constexpr int kOpeningWaitMs = 1000;
 
-    explicit SdlSoundPlayer(int restAfterMs = kRestAfterMs, std::string module = kSoundModule);
+    explicit SdlSoundPlayer(int restAfterMs = kRestAfterMs);
     ~SdlSoundPlayer() override;
     SdlSoundPlayer(const SdlSoundPlayer&) = delete;
     SdlSoundPlayer& operator=(const SdlSoundPlayer&) = delete;
@@ -52,7 +52,6 @@ private:
     void restLater();
     void restIfQuiet();
 
-    const std::string FModule;
     std::shared_ptr<Opening> FOpening;  // shared with the worker while it runs
     std::unique_ptr<ISoundDevice> FDevice;
     bool FSettled = false;  // FDevice is what there is: open, or null for no sound

@@ -1,6 +1,7 @@
 #include "platform/Services.h"
 
 #include "platform/Cp1251.h"
+#include "platform/SdlSoundPlayer.h"
 #include "platform/TerminationSignals.h"
 #include "platform/WindowTitle.h"
 
@@ -78,7 +79,8 @@ public:
     void pause(int milliseconds) override { SleepUnlessCloseRequested(milliseconds); }
 };
 
-// Stateless: no thread, no module, nothing the exit handlers could trip over.
+// What the accessors give. The program's own are stateless (no thread, no
+// module): static objects that the exit handlers may safely destroy.
 struct Installed {
     IDialogs* dialogs;
     IShell* shell;
