@@ -20,6 +20,7 @@ struct Ending {
     QProcess::ExitStatus status = QProcess::CrashExit;
     int code = -1;
     qint64 ms = 0;
+    std::string output;
     std::string errors;
 };
 
@@ -45,6 +46,7 @@ Ending runChild(const QString& how, int loadMs, int openMs, bool sound = false)
     }
     run.status = child.exitStatus();
     run.code = child.exitCode();
+    run.output = child.readAllStandardOutput().toStdString();
     run.errors = child.readAllStandardError().toStdString();
     return run;
 }
@@ -55,12 +57,13 @@ Ending runChild(const QString& how, int loadMs, int openMs, bool sound = false)
 void leaveRepeatedly(const QString& how, bool sound = false)
 {
     for (int i = 0; i < 12; ++i) {
-        const int sleepMs = 10 + 40 * (i % 6);
-        const bool inLoad = i % 2 == 0;
+        const int sleepMs = 20 + 80 * (i % 6);
+        const bool inLoad = i < 6;
         const Ending run = runChild(how, inLoad ? sleepMs : 0, inLoad ? 0 : sleepMs, sound);
         const std::string what = how.toStdString() + (inLoad ? ", loading " : ", opening ") +
                                  std::to_string(sleepMs) + " ms";
         ASSERT_TRUE(run.finished) << what << ": did not end";
+        EXPECT_NE(run.output.find("sound module: loading"), std::string::npos) << what << ": no first input seen";
         EXPECT_EQ(run.status, QProcess::NormalExit) << what << "\n" << run.errors;
         EXPECT_EQ(run.code, 0) << what << "\n" << run.errors;
     }
