@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The game left at once after the player's first input, counted from outside.
 
-    bench/exit/quick_exit.py [EXE] [--runs N] [--how altx,term] [--sound on|off]
+    bench/exit/quick_exit.py [EXE] [--runs N] [--how altx,movex,term] [--sound on|off]
                              [--out FILE] [-v]
 
 EXE is the game (default build/bin/brinmor beside this folder). Everything runs
@@ -9,6 +9,8 @@ on a private Xvfb; every start gets a fresh home folder whose registry switches
 the sound off (--sound on leaves it on) and names an unreachable banner site.
 Once the main window is mapped:
   altx   Alt+X is the very first input (xdotool): the menu's exit.
+  movex  the pointer moves onto the window (the first input), and Alt+X
+         follows at once.
   term   the pointer moves onto the window (the first input), and SIGTERM
          follows at once.
 The first input starts loading the sound module and opening the audio device
@@ -101,6 +103,8 @@ def one_run(exe, display, root, how, sound_on, verbose):
         # to a window by another client.
         if how == "altx":
             xdotool(env, "key", "alt+x")
+        elif how == "movex":
+            xdotool(env, "mousemove", "--window", window, "100", "100", "key", "alt+x")
         else:
             xdotool(env, "mousemove", "--window", window, "100", "100")
             game.send_signal(signal.SIGTERM)
@@ -118,15 +122,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("exe", nargs="?", default=os.path.join(HERE, "..", "..", "build", "bin", "brinmor"))
     parser.add_argument("--runs", type=int, default=200, help="starts per way of leaving (default 200)")
-    parser.add_argument("--how", default="altx,term", help="comma list of altx, term")
+    parser.add_argument("--how", default="altx,movex,term", help="comma list of altx, movex, term")
     parser.add_argument("--sound", choices=("on", "off"), default="off")
     parser.add_argument("--out", help="also write the counts to this file")
     parser.add_argument("-v", "--verbose", action="store_true", help="show the game's stderr")
     args = parser.parse_args()
     exe = os.path.abspath(args.exe)
     ways = [w for w in args.how.split(",") if w]
-    if any(w not in ("altx", "term") for w in ways):
-        sys.exit("--how takes altx and term")
+    if any(w not in ("altx", "movex", "term") for w in ways):
+        sys.exit("--how takes altx, movex and term")
 
     xvfb, display = start_xvfb()
     tmp = tempfile.mkdtemp(prefix="brinmor-exit-")
