@@ -1,8 +1,8 @@
 #include "platform/Services.h"
 
+#include "platform/BlockingWait.h"
 #include "platform/Cp1251.h"
 #include "platform/SdlSoundPlayer.h"
-#include "platform/TerminationSignals.h"
 #include "platform/WindowTitle.h"
 
 #include <QApplication>
@@ -76,7 +76,7 @@ public:
 class SystemClock final : public IClock {
 public:
     QDate today() override { return QDate::currentDate(); }
-    void pause(int milliseconds) override { SleepUnlessCloseRequested(milliseconds); }
+    void pause(int milliseconds) override { BlockingWait(milliseconds); }
 };
 
 struct Installed {

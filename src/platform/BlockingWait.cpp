@@ -1,0 +1,77 @@
+#include "platform/BlockingWait.h"
+
+#include "platform/TerminationSignals.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+// How often a wait looks for a reader's calls. A reader asks one thing after
+// another, each once the last is answered, some twenty for one event, so the
+// delay adds up: at 5 ms Orca fell a second behind in the win's pause.
+constexpr int kAnswerEveryMs = 1;
+
+bool answering = false;
+
+struct Answering {
+    Answering() { answering = true; }
+    ~Answering() { answering = false; }
+    Answering(const Answering&) = delete;
+    Answering& operator=(const Answering&) = delete;
+};
+
+// Qt's AT-SPI bridge: its connection to the accessibility bus (named "a11y" by
+// Qt 6) and the object that answers every path of the application's tree. An
+// incoming call is posted to that object as a QEvent::MetaCall, on this
+// thread. Another Qt, with other names, finds none: its waits only sleep.
+QObject* readerBridge()
+{
+    if (!QAccessible::isActive())
+        return nullptr;
+    const QDBusConnection bus(QStringLiteral("a11y"));
+    if (!bus.isConnected())
+        return nullptr;
+    return bus.objectRegisteredAt(QStringLiteral("/org/a11y/atspi/accessible"));
+}
+
+}  // namespace
+
+bool BlockingWait(int milliseconds)
+{
+    return BlockingWait(milliseconds, answering ? nullptr : readerBridge());
+}
+
+bool BlockingWait(int milliseconds, QObject* answerer)
+{
+    if (!answerer || answering)
+        return SleepUnlessCloseRequested(milliseconds);
+    const QPointer<QObject> bridge(answerer);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (bridge) {  // with no receiver, Qt would deliver every call posted to anyone
+            const Answering scope;
+            QCoreApplication::sendPostedEvents(bridge, QEvent::MetaCall);
+        }
+        const qint64 left = milliseconds - waited.elapsed();
+        if (left <= 0)
+            return false;
+        if (SleepUnlessCloseRequested(int(std::min<qint64>(left, kAnswerEveryMs))))
+            return true;
+    }
+}
+
+bool AnsweringDuringWait()
+{
+    return answering;
+}
+
+}  // namespace platform
