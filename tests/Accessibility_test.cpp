@@ -60,7 +60,8 @@ QString Content(QObject* o)
 // What a reader is told without asking while an instance lives: every update
 // the controls send, as "<kind> <object>: <text>", with the text removed and
 // put in for text changes and the message of an alert. Kinds: name,
-// description, text, alert. Other updates are left out.
+// description, text, alert, shown (an object that appears, or a notification
+// that appears anew). Other updates are left out.
 class Heard {
 public:
     Heard()
@@ -143,6 +144,9 @@ private:
         case QAccessible::Alert:
             heard->all << QStringLiteral("alert %1: %2").arg(object, event->accessibleInterface()->text(QAccessible::Name));
             heard->alertRoles.push_back(event->accessibleInterface()->role());
+            break;
+        case QAccessible::ObjectShow:
+            heard->all << QStringLiteral("shown %1: %2").arg(object, event->accessibleInterface()->text(QAccessible::Name));
             break;
         default:
             break;
@@ -247,33 +251,46 @@ TEST(Accessibility, PicturesAndTitles)
 
 // The masked word and the status line: each change is told once, whole; the
 // same text again, or the same with other blanks at its ends, tells nothing.
+// On the screen a new text is also a notification shown anew, which is what
+// Orca speaks; hidden, the label is shown when it appears, with its text then.
 TEST(Accessibility, ASpokenLabelTellsEachChangeOnceAndWhole)
 {
     controls::SpokenLabel label;
     label.setObjectName(QStringLiteral("word"));
     Heard heard;
+    label.SetText(QStringLiteral("***"));
+    EXPECT_EQ(Join(heard.about(QStringLiteral("text"))), "text word: +***");
+    EXPECT_TRUE(heard.about(QStringLiteral("shown")).isEmpty()) << "hidden: not shown";
+    heard.clear();
+    label.show();
+    EXPECT_EQ(Join(heard.about(QStringLiteral("shown word"))), "shown word: ***");
+
     const struct {
         const char* text;
         const char* told;  // "" for nothing
+        bool shown;
     } steps[] = {
-        {"***", "text word: +***"},
-        {"*О*", "text word: -*** +*О*"},
-        {"*О*", ""},
-        {"  *О* ", ""},
-        {"  Есть такая буква ! О", "text word: -*О* +Есть такая буква ! О"},
-        {"", "text word: -Есть такая буква ! О"},
-        {"", ""},
+        {"*О*", "text word: -*** +*О*", true},
+        {"*О*", "", false},
+        {"  *О* ", "", false},
+        {"  Есть такая буква ! О", "text word: -*О* +Есть такая буква ! О", true},
+        {"", "text word: -Есть такая буква ! О", false},
+        {"", "", false},
+        {"КОТ", "text word: +КОТ", true},
     };
     for (const auto& step : steps) {
         heard.clear();
         label.SetText(QString::fromUtf8(step.text));
         EXPECT_EQ(label.text(), QString::fromUtf8(step.text)) << "shown as given";
         EXPECT_EQ(Join(heard.about(QStringLiteral("text"))), step.told) << step.text;
+        EXPECT_EQ(Join(heard.about(QStringLiteral("shown"))),
+                  step.shown ? "shown word: " + QString::fromUtf8(step.text).trimmed().toStdString() : "")
+            << step.text;
         EXPECT_LE(heard.about(QStringLiteral("name")).size(), 1) << step.text;
         EXPECT_EQ(Name(&label), QString::fromUtf8(step.text).trimmed());
         EXPECT_EQ(Content(&label), QString::fromUtf8(step.text).trimmed());
     }
-    EXPECT_EQ(Iface(&label)->role(), QAccessible::StaticText);
+    EXPECT_EQ(Iface(&label)->role(), QAccessible::Notification);
 }
 
 TEST(Accessibility, TheBestPlayersWindowIsNamedByItsTitle)
@@ -338,12 +355,14 @@ TEST_F(GameTree, AScreenReaderCanFollowAGame)
 
     // The masked word and the status line are text that follows the game.
     QAccessibleInterface* word = Iface(control<QLabel>("Label1"));
-    EXPECT_EQ(word->role(), QAccessible::StaticText);
+    EXPECT_EQ(word->role(), QAccessible::Notification);
     EXPECT_EQ(word->text(QAccessible::Name), QStringLiteral("***"));
     EXPECT_EQ(word->text(QAccessible::Description), QStringLiteral("Загаданное слово"));
     QLabel* status = form->statusBar()->findChild<QLabel*>();
     ASSERT_NE(status, nullptr);
-    EXPECT_EQ(Iface(status)->role(), QAccessible::StaticText);
+    EXPECT_EQ(Iface(status)->role(), QAccessible::Notification);
+    EXPECT_EQ(Iface(status)->parent()->role(), QAccessible::StatusBar);
+    EXPECT_EQ(Description(status), QString()) << "spoken with every new text";
     EXPECT_EQ(Name(status), status->text().trimmed());
     EXPECT_FALSE(Name(status).isEmpty());
 
@@ -407,6 +426,16 @@ protected:
         for (const QChar letter : QString::fromUtf8(utf8Letters))
             keyOf(QString(letter).toUtf8().constData())->Click();
     }
+
+    // The masked word and the status line as a notification shown: what Orca speaks.
+    static std::string spoken(const Heard& heard)
+    {
+        QStringList shown;
+        for (const QString& entry : heard.about(QStringLiteral("shown ")))
+            if (entry.startsWith(QStringLiteral("shown Label1")) || entry.startsWith(QStringLiteral("shown StatusText")))
+                shown << entry;
+        return Join(shown);
+    }
 };
 
 }  // namespace
@@ -417,12 +446,14 @@ TEST_F(HeardGame, AReaderIsToldEachChangeOnceAndTheWinAsAnAlert)
     form->N2Click();  // КОТ
     EXPECT_EQ(Join(heard.about(QStringLiteral("text Label1"))), "text Label1: +***");
     EXPECT_EQ(Join(heard.about(QStringLiteral("text StatusText"))), "text StatusText: +Не дай себя повесить!");
+    EXPECT_EQ(spoken(heard), "shown StatusText: Не дай себя повесить! | shown Label1: ***");
 
     heard.clear();
     press("О");
     EXPECT_EQ(Join(heard.about(QStringLiteral("text"))),
               "text StatusText: -Не дай себя повесить! | text Label1: -*** +*О* | "
               "text StatusText: +Есть такая буква ! О");
+    EXPECT_EQ(spoken(heard), "shown Label1: *О* | shown StatusText: Есть такая буква ! О");
     EXPECT_EQ(Join(heard.about(QStringLiteral("description"))), "description AlphaButton16: есть в слове");
 
     heard.clear();
@@ -431,6 +462,7 @@ TEST_F(HeardGame, AReaderIsToldEachChangeOnceAndTheWinAsAnAlert)
               "description AlphaButton2: нет в слове | description Image1: Ошибок: 1 из 12");
     EXPECT_EQ(Join(heard.about(QStringLiteral("text"))),
               "text StatusText: -Есть такая буква ! О | text StatusText: +Нет буквы Б в этом слове!");
+    EXPECT_EQ(spoken(heard), "shown StatusText: Нет буквы Б в этом слове!") << "the mask stays as it was";
     EXPECT_EQ(Description(keyOf("Б")), QStringLiteral("нет в слове"));
     EXPECT_EQ(Description(keyOf("О")), QStringLiteral("есть в слове"));
     EXPECT_EQ(Description(keyOf("К")), QString()) << "an untried key says nothing of the word";
@@ -441,6 +473,7 @@ TEST_F(HeardGame, AReaderIsToldEachChangeOnceAndTheWinAsAnAlert)
     EXPECT_EQ(Join(heard.about(QStringLiteral("text"))), "text StatusText: -Нет буквы Б в этом слове! | "
                                                          "text StatusText: +Нет буквы Б в этом слове!")
         << "the status is cleared and shown again, as on the screen";
+    EXPECT_EQ(spoken(heard), "shown StatusText: Нет буквы Б в этом слове!");
 
     heard.clear();
     press("КТ");
@@ -450,6 +483,8 @@ TEST_F(HeardGame, AReaderIsToldEachChangeOnceAndTheWinAsAnAlert)
         << "the event itself carries the message";
     EXPECT_EQ(heard.about(QStringLiteral("text Label1: -*О* +КО*")).size(), 1);
     EXPECT_EQ(heard.about(QStringLiteral("text Label1: -КО* +КОТ")).size(), 1);
+    EXPECT_EQ(spoken(heard), "shown Label1: КО* | shown StatusText: Есть такая буква ! К | "
+                             "shown Label1: КОТ | shown StatusText: Есть такая буква ! Т");
     EXPECT_EQ(std::adjacent_find(heard.all.begin(), heard.all.end()), heard.all.end()) << Join(heard.all);
 
     // A new game forgets what was tried.

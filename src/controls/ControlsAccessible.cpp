@@ -154,7 +154,7 @@ protected:
 
 class SpokenLabelAccessible final : public ReadOnlyTextAccessible {
 public:
-    explicit SpokenLabelAccessible(SpokenLabel* label) : ReadOnlyTextAccessible(label, QAccessible::StaticText) {}
+    explicit SpokenLabelAccessible(SpokenLabel* label) : ReadOnlyTextAccessible(label, QAccessible::Notification) {}
 
 protected:
     QString content() const override { return static_cast<SpokenLabel*>(widget())->SpokenText(); }

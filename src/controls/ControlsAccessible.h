@@ -8,7 +8,8 @@
 //                   press action when something listens to its clicks;
 //   TZtTitle        static text: its accessible name and description, the
 //                   titles as its text (read on demand);
-//   SpokenLabel     static text named by its text, which it reports as it changes;
+//   SpokenLabel     a notification named by its text, which it reports as it
+//                   changes;
 //   AlertWindow     an alert named by its message;
 //   a menu item whose caption has blanks at its ends: named without them.
 // Captions and texts are read at the moment of asking, so they are never stale.

@@ -28,6 +28,10 @@ void SpokenLabel::SetText(const QString& text)
         QAccessibleTextUpdateEvent event(this, 0, before, after);
         QAccessible::updateAccessibility(&event);
     }
+    if (!after.isEmpty() && isVisible()) {  // hidden, showing it later tells it
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
 }
 
 void SetDescription(QWidget* widget, const QString& description)
