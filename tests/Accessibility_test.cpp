@@ -6,6 +6,7 @@
 #include "controls/RxGIFAnimator.h"
 #include "controls/SpokenText.h"
 #include "controls/Zt_Title.h"
+#include "platform/BlockingWait.h"
 #include "platform/Cp1251.h"
 #include "support/Zt_Regis.h"
 #include "GameWindowTest.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -247,6 +249,54 @@ TEST(Accessibility, PicturesAndTitles)
     // Long: read on demand, never put in the description.
     EXPECT_EQ(text->text(QAccessible::Description), QString());
     EXPECT_EQ(Content(&titles), QStringLiteral("Тарквиль\nигра в слова"));
+}
+
+// A reader's press during one of the game's blocking waits is done after the
+// wait, as a click made during it would be: a button, a menu item and a banner
+// picture, each pressed from inside a wait that answers the reader.
+TEST(Accessibility, WhatAReaderAsksDuringAWaitIsDoneAfterIt)
+{
+    TGradBtn button;
+    button.SetCaption("Ок"_cp);
+    QMenu menu;
+    QAction* item = menu.addAction(QStringLiteral("Классическая игра"));
+    TRxGIFAnimator picture;
+    std::vector<std::string> done;
+    QObject::connect(&button, &TGradBtn::OnClick, [&](TGradBtn*) { done.push_back("button"); });
+    QObject::connect(item, &QAction::triggered, [&] { done.push_back("item"); });
+    QObject::connect(&picture, &TRxGIFAnimator::Click, [&] { done.push_back("picture"); });
+
+    QObject bridge;  // stands for Qt's accessibility bridge
+    std::vector<std::string> doneInside;
+    QMetaObject::invokeMethod(
+        &bridge,
+        [&] {
+            for (QObject* o : {static_cast<QObject*>(&button), static_cast<QObject*>(item),
+                               static_cast<QObject*>(&picture)})
+                Iface(o)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            doneInside = done;
+        },
+        Qt::QueuedConnection);
+    platform::BlockingWait(50, &bridge);
+    EXPECT_TRUE(doneInside.empty());
+    EXPECT_TRUE(done.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(done, (std::vector<std::string>{"button", "item", "picture"}));
+
+    // Gone before the wait is over: nothing is done, nothing breaks.
+    done.clear();
+    auto doomed = std::make_unique<TGradBtn>();
+    QObject::connect(doomed.get(), &TGradBtn::OnClick, [&](TGradBtn*) { done.push_back("doomed"); });
+    QMetaObject::invokeMethod(
+        &bridge,
+        [&] {
+            Iface(doomed.get())->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            doomed.reset();
+        },
+        Qt::QueuedConnection);
+    platform::BlockingWait(50, &bridge);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(done.empty());
 }
 
 // The masked word and the status line: each change is told once, whole; the
@@ -547,6 +597,72 @@ TEST_F(HeardGame, AReaderComingAndGoingMidGame)
               "text StatusText: +Есть такая буква ! К");
     EXPECT_EQ(Description(keyOf("В")), QStringLiteral("нет в слове"));
     EXPECT_TRUE(form->Engine().GameOn());
+}
+
+namespace {
+
+// The silent pause (no sound is played here) as the game's clock makes it, with
+// a reader that asks, in the first one, for a letter, a new game and the About
+// box: what it asked is done once the pauses are over, in that order.
+class ReaderInThePause final : public platform::IClock {
+public:
+    explicit ReaderInThePause(std::vector<QObject*> pressed) : FPressed(std::move(pressed)) {}
+
+    std::vector<std::string>* journal = nullptr;
+
+    QDate today() override { return QDate(2026, 12, 15); }
+    void pause(int milliseconds) override
+    {
+        journal->push_back("pause:" + std::to_string(milliseconds));
+        QMetaObject::invokeMethod(
+            &FBridge,
+            [this] {
+                for (QObject* o : FPressed)
+                    Iface(o)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                FPressed.clear();
+            },
+            Qt::QueuedConnection);
+        platform::BlockingWait(10, &FBridge);
+    }
+
+private:
+    std::vector<QObject*> FPressed;
+    QObject FBridge;  // stands for Qt's accessibility bridge
+};
+
+}  // namespace
+
+TEST_F(HeardGame, WhatAReaderPressesInTheWinsPauseIsDoneWhenTheGameIsOver)
+{
+    std::vector<std::string> journal;
+    fakes.sound.accept = false;
+    fakes.sound.journal = &journal;
+    fakes.dialogs.journal = &journal;
+    ReaderInThePause clock({keyOf("Б"), control<QAction>("N2"), control<QAction>("N10")});
+    clock.journal = &journal;
+    platform::ScopedServices withReader(nullptr, nullptr, nullptr, &clock);
+
+    form->N2Click();  // КОТ
+    press("КО");
+    journal.clear();
+    press("Т");
+    ASSERT_EQ(journal.size(), 9u);
+    EXPECT_EQ(journal[7].rfind("input:", 0), 0u) << "the name prompt";
+    journal[7] = "input:";
+    EXPECT_EQ(journal, (std::vector<std::string>{"sound:click_1", "sound:Prelestn", "sound:Slovo", "sound:Povezlo",
+                                                 "pause:2000", "sound:kto-tam", "pause:2000", "input:",
+                                                 "window:BestUser"}))
+        << "nothing the reader asked came between";
+    EXPECT_FALSE(form->Engine().GameOn());
+    EXPECT_EQ(Description(keyOf("Б")), QString());
+
+    journal.clear();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(journal.size(), 2u);
+    EXPECT_EQ(journal[0], "sound:Bog") << "the letter was for the game that is over; the new game starts";
+    EXPECT_EQ(journal[1].rfind("box:Тарквиль, версия"_cp, 0), 0u) << journal[1];
+    EXPECT_TRUE(form->Engine().GameOn());
+    EXPECT_EQ(Description(keyOf("Б")), QString()) << "not tried in the new game either";
 }
 
 // Menu captions keep their blanks on the screen; their names have none.
