@@ -73,6 +73,15 @@ QPointer<QWidget>& openMsgWindow()
     return window;
 }
 
+// The window that was active when the message came up: it is active again
+// when the message goes, as the window system would make it (X11 with no
+// window manager would leave no window active, and the keyboard with none).
+QPointer<QWidget>& activeBeforeMsg()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
 // Waits (briefly) until the window is on screen and painted: the caller blocks
 // in a sound right after, with no event loop running.
 void paintNow(QWidget& window)
@@ -182,7 +191,11 @@ void ShowMsgWindow(const std::string& caption, const std::string& text, TColor w
         window->move(screen->availableGeometry().center() - window->rect().center());
 
     openMsgWindow() = window;
+    activeBeforeMsg() = QApplication::activeWindow();
+    // Shown as the active window, as a new window is: a screen reader speaks it
+    // as it becomes active (and only once, with a window manager or without).
     window->show();
+    window->activateWindow();
     paintNow(*window);
     window->Announce();
 }
@@ -190,8 +203,12 @@ void ShowMsgWindow(const std::string& caption, const std::string& text, TColor w
 void CloseMsgWindow()
 {
     QPointer<QWidget>& window = openMsgWindow();
+    const bool open = window;
     delete window.data();
     window = nullptr;
+    if (QWidget* before = activeBeforeMsg(); open && before && before->isVisible())
+        before->activateWindow();
+    activeBeforeMsg() = nullptr;
 }
 
 void ShellOpen(const std::string& target)
