@@ -82,13 +82,18 @@ QPointer<QWidget>& activeBeforeMsg()
     return window;
 }
 
-// Waits (briefly) until the window is on screen and painted: the caller blocks
-// in a sound right after, with no event loop running.
+// Waits (briefly) until the window is on screen and painted, and then until it
+// is active: the caller blocks in a sound right after, with no event loop
+// running, and a screen reader speaks the message as the window becomes
+// active, which Qt tells only once it has handled the activation.
 void paintNow(QWidget& window)
 {
     QElapsedTimer timer;
     timer.start();
     while (window.windowHandle() && !window.windowHandle()->isExposed() && timer.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    timer.start();
+    while (!window.isActiveWindow() && timer.elapsed() < 200)  // a window manager may refuse
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     window.repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
