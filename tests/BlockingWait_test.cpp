@@ -4,6 +4,7 @@
 // lasts; timers, input and other queued calls wait for its end; a request to
 // close still ends it at once.
 #include "platform/BlockingWait.h"
+#include "platform/ReaderBridge.h"
 #include "platform/TerminationSignals.h"
 
 #include <QCoreApplication>
@@ -128,10 +129,25 @@ TEST(BlockingWait, AWaitInsideAnAnswerOnlySleeps)
     EXPECT_TRUE(secondRan);
 }
 
+// A wait finds the bridge through what the application handed it.
+TEST(BlockingWait, AWaitAsksTheFinderItWasHanded)
+{
+    static QObject* bridge = nullptr;
+    QObject standIn;
+    bridge = &standIn;
+    platform::AnswerReaderThrough([] { return bridge; });
+    bool answered = false;
+    QMetaObject::invokeMethod(&standIn, [&] { answered = platform::AnsweringDuringWait(); }, Qt::QueuedConnection);
+    platform::BlockingWait(50);
+    platform::AnswerReaderThrough(&platform::ReaderBridge);  // as the application has it
+    EXPECT_TRUE(answered);
+}
+
 // With no reader (and the offscreen platform has no accessibility bridge) a
 // wait is the plain sleep it always was: nothing is delivered.
 TEST(BlockingWait, WithoutAReaderItOnlySleeps)
 {
+    EXPECT_EQ(platform::ReaderBridge(), nullptr);
     QObject somebody;
     bool ran = false;
     QMetaObject::invokeMethod(&somebody, [&] { ran = true; }, Qt::QueuedConnection);

@@ -2,9 +2,7 @@
 
 #include "platform/TerminationSignals.h"
 
-#include <QAccessible>
 #include <QCoreApplication>
-#include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
@@ -28,25 +26,18 @@ struct Answering {
     Answering& operator=(const Answering&) = delete;
 };
 
-// Qt's AT-SPI bridge: its connection to the accessibility bus (named "a11y" by
-// Qt 6) and the object that answers every path of the application's tree. An
-// incoming call is posted to that object as a QEvent::MetaCall, on this
-// thread. Another Qt, with other names, finds none: its waits only sleep.
-QObject* readerBridge()
-{
-    if (!QAccessible::isActive())
-        return nullptr;
-    const QDBusConnection bus(QStringLiteral("a11y"));
-    if (!bus.isConnected())
-        return nullptr;
-    return bus.objectRegisteredAt(QStringLiteral("/org/a11y/atspi/accessible"));
-}
+ReaderBridgeFinder finder = nullptr;
 
 }  // namespace
 
+void AnswerReaderThrough(ReaderBridgeFinder find)
+{
+    finder = find;
+}
+
 bool BlockingWait(int milliseconds)
 {
-    return BlockingWait(milliseconds, answering ? nullptr : readerBridge());
+    return BlockingWait(milliseconds, answering || !finder ? nullptr : finder());
 }
 
 bool BlockingWait(int milliseconds, QObject* answerer)

@@ -11,8 +11,16 @@ class QObject;
 // asks to be done (press a button, move the focus) is to be carried out after
 // the wait, as a click made during it would be (see AnsweringDuringWait).
 //
-// Without a reader the wait only sleeps, as it always did.
+// Without a reader the wait only sleeps, as it always did. This part needs no
+// window system: the bridge is found by what the desktop side hands it
+// (ReaderBridge.h, set up with the application).
 namespace platform {
+
+// Finds the object that a screen reader's calls are posted to, or gives
+// nullptr when no reader is there.
+using ReaderBridgeFinder = QObject* (*)();
+// The finder every wait asks; none at first, and then a wait only sleeps.
+void AnswerReaderThrough(ReaderBridgeFinder find);
 
 // Blocks for up to the given time; true when a request to close ended it early
 // (the request is then delivered, see TerminationSignals).
