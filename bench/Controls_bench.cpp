@@ -124,7 +124,7 @@ void BM_TitleTick(benchmark::State& state)
 {
     TZtTitle t;
     t.SetInterval(0);
-    t.SetBorderStyle(bsNone);
+    t.SetBorderStyle(TBorderStyle::bsNone);
     t.resize(486, 282);
     t.setFont(controls::PixelFont("MS Sans Serif", 16));
     std::vector<std::string> lines;

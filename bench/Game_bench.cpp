@@ -3,6 +3,7 @@
 // platform works too.
 #include "controls/GradBtn.h"
 #include "game/Game.h"
+#include "game/ProgramServices.h"
 #include "platform/Application.h"
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
@@ -64,7 +65,8 @@ public:
 int runChild(int argc, char** argv)
 {
     platform::Application app(argc, argv);
-    TForm1 form;
+    ProgramServices services;
+    TForm1 form(services.Services());
     FirstPaint probe;
     form.installEventFilter(&probe);
     form.show();
@@ -116,11 +118,10 @@ void BM_LetterTry(benchmark::State& state)
     words.open(QIODevice::WriteOnly);
     words.write(platform::ToCp1251(u"колокол").c_str());
     words.close();
-    platform::SetProgramDirForTesting(platform::ToCp1251(dir.path()) + "/");
-
     Quiet quiet;
     platform::ScopedServices scope(&quiet, &quiet, nullptr, nullptr);
-    TForm1 form;
+    ProgramServices real({platform::ToCp1251(dir.path()) + "/", true});
+    TForm1 form({{real.settings, real.data, real.best, quiet, platform::Clock()}, quiet, platform::Shell()});
     form.show();
     QCoreApplication::processEvents();
     form.N2Click();
@@ -133,7 +134,6 @@ void BM_LetterTry(benchmark::State& state)
         form.AlphaPanel1ValueChange(letter);
         QCoreApplication::processEvents();
     }
-    platform::SetProgramDirForTesting(std::string());
 }
 BENCHMARK(BM_LetterTry)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,7 @@
 // Loading a dictionary and taking its word, and reading and decoding one picture
 // from the resource library, with the files delivered beside the game.
-#include "game/ClassicSource.h"
-#include "game/Preferences.h"
+#include "engine/ClassicSource.h"
+#include "engine/Preferences.h"
 #include "platform/JpegImage.h"
 #include "platform/PeResources.h"
 #include "platform/TextLines.h"

@@ -2,9 +2,9 @@
 // lines, a word picked from them at any counter, every quiz section's entries
 // taken, unscrambled and parsed, and a draw planned at any stored position.
 // Nothing may crash, and every result must lie within what it was drawn from.
-#include "game/ClassicSource.h"
-#include "game/Preferences.h"
-#include "game/QuizSource.h"
+#include "engine/ClassicSource.h"
+#include "engine/Preferences.h"
+#include "engine/QuizSource.h"
 #include "platform/Cp1251.h"
 #include "platform/TextLines.h"
 #include "support/Zt_tools.h"

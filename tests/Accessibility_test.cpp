@@ -15,12 +15,14 @@
 #include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QTimer>
 // Qt tells the update handler nothing while no reader is there, and only the
 // platform's accessibility can say one is (as Qt's own tests do it).
 #include <private/qguiapplication_p.h>
@@ -599,70 +601,65 @@ TEST_F(HeardGame, AReaderComingAndGoingMidGame)
     EXPECT_TRUE(form->Engine().GameOn());
 }
 
-namespace {
-
-// The silent pause (no sound is played here) as the game's clock makes it, with
-// a reader that asks, in the first one, for a letter, a new game and the About
-// box: what it asked is done once the pauses are over, in that order.
-class ReaderInThePause final : public platform::IClock {
-public:
-    explicit ReaderInThePause(std::vector<QObject*> pressed) : FPressed(std::move(pressed)) {}
-
-    std::vector<std::string>* journal = nullptr;
-
-    QDate today() override { return QDate(2026, 12, 15); }
-    void pause(int milliseconds) override
-    {
-        journal->push_back("pause:" + std::to_string(milliseconds));
-        QMetaObject::invokeMethod(
-            &FBridge,
-            [this] {
-                for (QObject* o : FPressed)
-                    Iface(o)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-                FPressed.clear();
-            },
-            Qt::QueuedConnection);
-        platform::BlockingWait(10, &FBridge);
-    }
-
-private:
-    std::vector<QObject*> FPressed;
-    QObject FBridge;  // stands for Qt's accessibility bridge
-};
-
-}  // namespace
-
-TEST_F(HeardGame, WhatAReaderPressesInTheWinsPauseIsDoneWhenTheGameIsOver)
+// In the win's first pause (no sound is played here, so the game pauses) a
+// reader presses a letter and the About box; meanwhile a letter is typed, the
+// menu's new game is chosen and the game's timer is due many times. Nothing of it
+// runs inside the pause or anywhere before the game is over; then, in the order
+// asked, the letter is dropped (its game has ended), the box opens, the typed
+// letter is dropped too, and the new game starts.
+TEST_F(HeardGame, NothingAskedInTheWinsPauseRunsBeforeTheGameIsOver)
 {
     std::vector<std::string> journal;
+    const auto note = [&journal](const std::string& entry) { journal.push_back(entry); };
     fakes.sound.accept = false;
-    fakes.sound.journal = &journal;
-    fakes.dialogs.journal = &journal;
-    ReaderInThePause clock({keyOf("Б"), control<QAction>("N2"), control<QAction>("N10")});
-    clock.journal = &journal;
-    platform::ScopedServices withReader(nullptr, nullptr, nullptr, &clock);
+    fakes.sound.note = note;
+    fakes.dialogs.note = note;
+    QObject bridge;  // stands for Qt's accessibility bridge
+    QTimer* timer = control<QTimer>("Timer1");
+    int secondsInPause = -1;
+    fakes.clock.note = [&](const std::string& entry) {
+        note(entry);
+        if (secondsInPause >= 0)
+            return;
+        QMetaObject::invokeMethod(
+            &bridge,
+            [&] {
+                for (QObject* o : {static_cast<QObject*>(keyOf("Б")), static_cast<QObject*>(control<QAction>("N10"))})
+                    Iface(o)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                QCoreApplication::postEvent(form.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown,
+                                                                      Qt::NoModifier, QStringLiteral("в")));
+                QMetaObject::invokeMethod(control<QAction>("N2"), &QAction::trigger, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+        timer->setInterval(1);
+        const std::int32_t before = form->Engine().Game().ElapsedSeconds;
+        platform::BlockingWait(30, &bridge);
+        secondsInPause = form->Engine().Game().ElapsedSeconds - before;
+        timer->setInterval(1000);
+    };
 
     form->N2Click();  // КОТ
     press("КО");
     journal.clear();
     press("Т");
+    EXPECT_EQ(secondsInPause, 0) << "no tick of the game's timer";
     ASSERT_EQ(journal.size(), 9u);
     EXPECT_EQ(journal[7].rfind("input:", 0), 0u) << "the name prompt";
     journal[7] = "input:";
     EXPECT_EQ(journal, (std::vector<std::string>{"sound:click_1", "sound:Prelestn", "sound:Slovo", "sound:Povezlo",
                                                  "pause:2000", "sound:kto-tam", "pause:2000", "input:",
                                                  "window:BestUser"}))
-        << "nothing the reader asked came between";
+        << "nothing the reader or the player asked came between";
     EXPECT_FALSE(form->Engine().GameOn());
-    EXPECT_EQ(Description(keyOf("Б")), QString());
 
     journal.clear();
     QCoreApplication::processEvents();
     ASSERT_EQ(journal.size(), 2u);
-    EXPECT_EQ(journal[0], "sound:Bog") << "the letter was for the game that is over; the new game starts";
-    EXPECT_EQ(journal[1].rfind("box:Тарквиль, версия"_cp, 0), 0u) << journal[1];
+    EXPECT_EQ(journal[0].rfind("box:Тарквиль, версия"_cp, 0), 0u) << journal[0];
+    EXPECT_EQ(journal[1], "sound:Bog") << "the letters were for the game that is over; the new game starts";
     EXPECT_TRUE(form->Engine().GameOn());
-    EXPECT_EQ(Description(keyOf("Б")), QString()) << "not tried in the new game either";
+    EXPECT_EQ(Description(keyOf("Б")), QString()) << "not tried in the new game";
+    EXPECT_EQ(Description(keyOf("В")), QString());
 }
 
 // Menu captions keep their blanks on the screen; their names have none.

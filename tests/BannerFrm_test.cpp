@@ -2,6 +2,7 @@
 
 #include "controls/RxGIFAnimator.h"
 #include "platform/Paths.h"
+#include "platform/QtColor.h"
 #include "platform/TColor.h"
 #include "support/Zt_Ini.h"
 #include "Fakes.h"

@@ -1,10 +1,12 @@
-#include "bestplayers/BestTable.h"
+#include "engine/BestTable.h"
 
+#include "engine/BestStore.h"
 #include "platform/Cp1251.h"
 #include "support/Zt_Ini.h"
 #include "support/Zt_tools.h"
-#include "Fakes.h"
 
+#include <QDate>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,8 +19,13 @@ namespace {
 class BestTableTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    FakeServices services;
     std::string ini = dir.path().toStdString() + "/brinmor.ini";
+    IniBestStore file{[this] { return ini; }};
+
+    std::vector<BestRow> update(const std::string& key, const std::string& name, const std::string& score)
+    {
+        return UpdateBestTable(file, key, name, score, QDate(2026, 12, 15));
+    }
 
     void store(const std::string& key, const std::vector<std::string>& entries)
     {
@@ -44,7 +51,7 @@ protected:
 
 TEST_F(BestTableTest, FirstShowingCreatesTenEmptyEntries)
 {
-    const auto rows = UpdateBestTable(ini, "- 7", "", "");
+    const auto rows = update("- 7", "", "");
     ASSERT_EQ(rows.size(), 10u);
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(rows[std::size_t(i)].Score(), "000000");
@@ -71,7 +78,7 @@ TEST_F(BestTableTest, NewResultEntersByRank)
     };
     for (const Case& c : cases) {
         store("- 5", entries);
-        const auto rows = UpdateBestTable(ini, "- 5", "New", c.score);
+        const auto rows = update("- 5", "New", c.score);
         EXPECT_EQ(rows.front().Score(), c.first) << c.score;
         EXPECT_EQ(rows.back().Score(), c.last) << c.score;
         const bool found = std::any_of(rows.begin(), rows.end(), [](const BestRow& r) { return r.Name() == "New"; });
@@ -83,7 +90,7 @@ TEST_F(BestTableTest, NewResultEntersByRank)
 TEST_F(BestTableTest, LongNameShownWholeStoredCut)
 {
     const std::string name(30, 'N');
-    const auto rows = UpdateBestTable(ini, "21", name, "000875");
+    const auto rows = update("21", name, "000875");
     EXPECT_EQ(rows.front().Name(), name);
     EXPECT_EQ(stored("21", 0), "000875 " + std::string(25, 'N') + " 15.12.2026");
     EXPECT_EQ(BestRow::FromEntry(stored("21", 0)).Date(), "15.12.2026");
@@ -91,7 +98,7 @@ TEST_F(BestTableTest, LongNameShownWholeStoredCut)
 
 TEST_F(BestTableTest, EmptyNameEntersWithScore)
 {
-    const auto rows = UpdateBestTable(ini, "10", "", "000120");
+    const auto rows = update("10", "", "000120");
     EXPECT_EQ(rows.front().Score(), "000120");
     EXPECT_EQ(rows.front().Name(), "");
 }
@@ -111,7 +118,7 @@ TEST_F(BestTableTest, RanksTheWorkedExample)
 TEST_F(BestTableTest, DamagedScoreRanksAsZeroAndKeepsItsRow)
 {
     store("- 3", {entry("12x456", "Damaged", "02.02.2026"), entry("000300", "Fine", "03.03.2026")});
-    const auto rows = UpdateBestTable(ini, "- 3", "Me", "000100");
+    const auto rows = update("- 3", "Me", "000100");
     EXPECT_EQ(rows[0].Name().substr(0, 4), "Fine");
     EXPECT_EQ(rows[1].Name().substr(0, 2), "Me");
     EXPECT_EQ(rows[2].Score(), "000000");
@@ -146,6 +153,18 @@ TEST_F(BestTableTest, KeysAndTitles)
     EXPECT_EQ(QuizTableTitle(4, true), " со шпаргалгой"_cp);
 }
 
+TEST_F(BestTableTest, ARefusedWriteRaisesNamingTheFile)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("brinmor.ini")));  // a folder in its place
+    std::string message;
+    try {
+        update("10", "Me", "000100");
+    } catch (const std::exception& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, "Unable to write to " + ini);
+}
+
 TEST_F(BestTableTest, ReadsAHandWrittenFile)
 {
     // CR LF line ends and Windows-1251 names, as a Windows editor leaves them.
@@ -155,7 +174,7 @@ TEST_F(BestTableTest, ReadsAHandWrittenFile)
         std::ofstream out(ini, std::ios::binary);
         out << "[- 9]\r\n0=" << line << "\r\n\r\n[other]\r\nx=1\r\n";
     }
-    const auto rows = UpdateBestTable(ini, "- 9", "", "");
+    const auto rows = update("- 9", "", "");
     EXPECT_EQ(rows[0].Score(), "000777");
     EXPECT_EQ(rows[0].Name(), PadRight(name, 25, ' '));
     EXPECT_EQ(rows[0].Date(), "05.05.2025");

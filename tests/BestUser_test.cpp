@@ -1,6 +1,8 @@
 #include "bestplayers/master.h"
 
 #include "controls/GradBtn.h"
+#include "engine/BestStore.h"
+#include "engine/BestTable.h"
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
 #include "support/Zt_Ini.h"
@@ -32,10 +34,11 @@ protected:
     QTemporaryDir dir;
     FakeServices services;
     Seen seen;
+    // The game's data folder: the test's own, as a build folder.
+    platform::DataLocation location{dir.path().toStdString() + "/", true};
 
     void SetUp() override
     {
-        platform::SetProgramDirForTesting(dir.path().toStdString() + "/");
         // What the table window holds when it is shown.
         services.dialogs.onWindow = [this](QDialog& window) {
             auto* table = qobject_cast<TBestUser*>(&window);
@@ -51,8 +54,16 @@ protected:
             return 1;
         };
     }
-    void TearDown() override { platform::SetProgramDirForTesting(""); }
     const std::vector<std::string>& shown() const { return services.dialogs.windows; }
+
+    // A table brought up to date and shown, over the file the program keeps.
+    void ShowBestPlayers(const std::string& key, const std::string& playerName, const std::string& scoreText,
+                         const std::string& title)
+    {
+        IniBestStore store([this] { return platform::KeptFile(location, "brinmor.ini"); });
+        ShowBestTable(services.dialogs, title,
+                      UpdateBestTable(store, key, playerName, scoreText, services.clock.today()));
+    }
 };
 
 TEST_F(BestUserTest, ShowsTheRankedTableModally)
@@ -62,7 +73,7 @@ TEST_F(BestUserTest, ShowsTheRankedTableModally)
     for (int i = 0; i < 3; ++i)
         IniWriteStr(ini, "- 7", std::to_string(i), ScrambleText(entries[i], kScrambleKey));
 
-    ShowBestPlayers("brinmor.ini", "- 7", "Игрок"_cp, "000500", "Классическая игра - 7 букв"_cp);
+    ShowBestPlayers("- 7", "Игрок"_cp, "000500", "Классическая игра - 7 букв"_cp);
 
     ASSERT_EQ(shown(), std::vector<std::string>{"BestUser"});
     EXPECT_EQ(seen.title, QStringLiteral("Классическая игра - 7 букв"));
@@ -93,7 +104,7 @@ TEST_F(BestUserTest, RefusedWriteShowsNoWindow)
 {
     // A directory in place of the file: the write cannot happen.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("brinmor.ini")));
-    EXPECT_ANY_THROW(ShowBestPlayers("brinmor.ini", "10", "", "", "Школьник"_cp));
+    EXPECT_ANY_THROW(ShowBestPlayers("10", "", "", "Школьник"_cp));
     EXPECT_TRUE(shown().empty());
 }
 
@@ -104,10 +115,10 @@ TEST_F(BestUserTest, AnInstalledGameKeepsTheTableInThePlayersFolder)
     const std::string data = dir.path().toStdString() + "/data/";
     QDir().mkpath(QString::fromStdString(data));
     IniWriteStr(data + "brinmor.ini", "- 3", "0", ScrambleText("000300 Old", kScrambleKey));
-    platform::SetProgramDirForTesting(data, true);
+    location = {data, false};
     const ScopedEnv home("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
 
-    ShowBestPlayers("brinmor.ini", "- 7", "Игрок"_cp, "000500", "Классическая игра - 7 букв"_cp);
+    ShowBestPlayers("- 7", "Игрок"_cp, "000500", "Классическая игра - 7 букв"_cp);
 
     EXPECT_EQ(shown().size(), 1u);
     const std::string kept = dir.path().toStdString() + "/home/Zemtak/Brinmor/brinmor.ini";
@@ -119,7 +130,7 @@ TEST_F(BestUserTest, AnInstalledGameKeepsTheTableInThePlayersFolder)
 // A home that cannot be written: the write's own error, naming the file, and no window.
 TEST_F(BestUserTest, AnUnwritablePlayersFolderRaisesTheWriteError)
 {
-    platform::SetProgramDirForTesting(dir.path().toStdString() + "/data/", true);
+    location = {dir.path().toStdString() + "/data/", false};
     QFile blocker(dir.filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -127,7 +138,7 @@ TEST_F(BestUserTest, AnUnwritablePlayersFolderRaisesTheWriteError)
 
     std::string message;
     try {
-        ShowBestPlayers("brinmor.ini", "10", "Игрок"_cp, "000100", "Школьник"_cp);
+        ShowBestPlayers("10", "Игрок"_cp, "000100", "Школьник"_cp);
     } catch (const std::exception& e) {
         message = e.what();
     }

@@ -1,5 +1,5 @@
-#include "game/ClassicSource.h"
-#include "game/Preferences.h"
+#include "engine/ClassicSource.h"
+#include "engine/Preferences.h"
 #include "platform/Cp1251.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +74,7 @@ TEST(ClassicSource, WordsArePlayedInCapitalsAsWritten)
 
 TEST(ClassicSource, NamesItsFiles)
 {
-    EXPECT_EQ(classic::DictionaryPath("/opt/game/", 7), "/opt/game/DIC\\7.dic");
+    EXPECT_EQ(classic::DictionaryLabel(7), "DIC\\7.dic");
     EXPECT_EQ(classic::DictionaryLabel(99), "DIC\\99.dic");
 }
 

@@ -4,7 +4,7 @@
 #include "platform/Cp1251.h"
 #include "platform/Services.h"
 #include "platform/WindowTitle.h"
-#include "support/Zt_tools.h"
+#include "support/Zt_toolsDesktop.h"
 #include "PrivateXServer.h"
 
 #include <QApplication>

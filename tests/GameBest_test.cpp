@@ -3,8 +3,8 @@
 // table window looked at as it is shown.
 #include "game/Game.h"
 
-#include "bestplayers/BestTable.h"
 #include "bestplayers/master.h"
+#include "engine/BestTable.h"
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
 #include "support/Zt_Ini.h"
@@ -100,6 +100,8 @@ TEST_F(GameBest, MenuCommandsShowTheTableOfTheirMode)
     RegWriteInt(kGameSection, "Классика"_cp, 98, kGameKeyPath);
     form->findChild<QAction*>(QStringLiteral("U4"))->setChecked(true);
     form->Engine().Game().ClassicMode = true;  // the last game played does not matter
+    EXPECT_EQ(form->Metka(false), "21") << "the quiz's table follows the tick of U4";
+    EXPECT_EQ(form->Zag(true), "Классическая игра {разносортица}"_cp);
 
     form->N21Click();
     EXPECT_EQ(shownTitle, QStringLiteral("Студент со шпаргалгой"));

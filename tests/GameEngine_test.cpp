@@ -1,12 +1,12 @@
 // The game engine without a window: whole games in the order the player sees
 // and hears them, and input that arrives while other input is handled.
-#include "game/GameEngine.h"
+#include "engine/GameEngine.h"
 
-#include "game/Preferences.h"
+#include "engine/Preferences.h"
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
-#include "FakeGameView.h"
-#include "ProgramFolderTest.h"
+#include "platform/Text.h"
+#include "EngineFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +22,18 @@ std::string cp(const char* utf8)
     return operator""_cp(utf8, std::strlen(utf8));
 }
 
-class Engine : public ProgramFolderTest {
+class Engine : public ::testing::Test, protected EngineFakes {
 protected:
-    FakeGameView view;
-    GameEngine engine{view};
+    GameEngine engine{view, services};
 
-    void SetUp() override
-    {
-        ProgramFolderTest::SetUp();
-        engine.Game().PlayerName = cp("Вася");
-    }
+    void SetUp() override { engine.Game().PlayerName = cp("Вася"); }
 
     // A classic game of that one word (a dictionary of one line); the journal
     // starts after it.
     void play(const char* utf8Word, int category = 7)
     {
-        writeFile("DIC/" + std::to_string(category) + ".dic", cp(utf8Word) + "\r\n");
-        prefs::SetCategory(category);
+        data.writeFile("DIC/" + std::to_string(category) + ".dic", cp(utf8Word) + "\r\n");
+        prefs.SetCategory(category);
         engine.NewClassicGame();
         ASSERT_TRUE(engine.GameOn());
         ASSERT_EQ(engine.Game().HiddenWord, platform::UpperCase(cp(utf8Word)));
@@ -55,16 +50,27 @@ protected:
 
     Events seen() const { return view.without({"redraw", "mask", "tried", "found", "missed"}); }
     static std::string status(const char* utf8) { return "status:" + cp(utf8); }
-    static std::string sound(const char* name) { return std::string("sound:") + name; }
+    static std::string table(const char* utf8Title) { return "best players:" + cp(utf8Title); }
+
+    // The row of the table shown last that holds a name: "<name> <score> <date>".
+    std::string entered() const
+    {
+        for (const BestRow& row : view.bestRows)
+            if (const std::string_view name = platform::Trim(row.Name()); !name.empty())
+                return std::string(name) + " " + row.Score() + " " + row.Date();
+        return "<none>";
+    }
+    static std::string heard(const char* name) { return std::string("sound:") + name; }
 };
 
 TEST_F(Engine, StartBringsUpTheGameScreenAndSaysBog)
 {
-    writeFile("DIC/7.dic", "kot\r\n");
+    data.writeFile("DIC/7.dic", "kot\r\n");
     engine.NewClassicGame();
     Events expected = {"idle", "prepare"};
     expected.insert(expected.end(), 33, "red");
-    expected.insert(expected.end(), {status("  Не дай себя повесить!"), "keys:ru", "mask:***", "game screen", sound("Bog")});
+    expected.insert(expected.end(),
+                    {status("  Не дай себя повесить!"), "keys:ru", "mask:***", "game screen", heard("Bog")});
     EXPECT_EQ(view.journal, expected);
     EXPECT_EQ(engine.Game().Mask, "***");
     EXPECT_TRUE(engine.GameOn());
@@ -76,15 +82,16 @@ TEST_F(Engine, WonLetterByLetter)
     play("кошка");
     tap("КОША");
     const Events expected = {
-        sound("click_1"), "status:", status("  Есть такая буква ! К"), sound("Prelestn"),
-        sound("click_1"), "status:", status("  Есть такая буква ! О"), sound("Prelestn"),
-        sound("click_1"), "status:", status("  Есть такая буква ! Ш"), sound("Prelestn"),
-        status("Поощрение: премия 100 баллов!"), sound("Slovo"),
-        sound("click_1"), "status:", status("  Есть такая буква ! А"), sound("Prelestn"),
-        "message:" + cp("Игра окончена, Вы выиграли!"), sound("Povezlo"), "message closed",
-        sound("kto-tam"), "name:" + cp("Вася"), "best players:" + cp("Вася") + " 014000", "idle",
+        heard("click_1"), "status:", status("  Есть такая буква ! К"), heard("Prelestn"),
+        heard("click_1"), "status:", status("  Есть такая буква ! О"), heard("Prelestn"),
+        heard("click_1"), "status:", status("  Есть такая буква ! Ш"), heard("Prelestn"),
+        status("Поощрение: премия 100 баллов!"), heard("Slovo"),
+        heard("click_1"), "status:", status("  Есть такая буква ! А"), heard("Prelestn"),
+        "message:" + cp("Игра окончена, Вы выиграли!"), heard("Povezlo"), "message closed",
+        heard("kto-tam"), "name:" + cp("Вася"), table("Классическая игра - 7 букв"), "idle",
     };
     EXPECT_EQ(seen(), expected);
+    EXPECT_EQ(entered(), cp("Вася 014000 15.12.2026"));
     EXPECT_EQ(engine.Game().Score, 4 * 10 + 100);
     EXPECT_EQ(view.mask, cp("КОШКА"));
     EXPECT_FALSE(engine.GameOn());
@@ -96,11 +103,12 @@ TEST_F(Engine, TheRunBonusOfTheLastLetterComesBeforeTheWin)
     tap("КОТ");
     const Events tail(view.journal.end() - 13, view.journal.end() - 1);
     const Events expected = {
-        status("  Есть такая буква ! Т"), sound("Prelestn"), status("Поощрение: премия 100 баллов!"), sound("Slovo"),
-        "mask:" + cp("КОТ"), "redraw", "message:" + cp("Игра окончена, Вы выиграли!"), sound("Povezlo"),
-        "message closed", sound("kto-tam"), "name:" + cp("Вася"), "best players:" + cp("Вася") + " 013000",
+        status("  Есть такая буква ! Т"), heard("Prelestn"), status("Поощрение: премия 100 баллов!"), heard("Slovo"),
+        "mask:" + cp("КОТ"), "redraw", "message:" + cp("Игра окончена, Вы выиграли!"), heard("Povezlo"),
+        "message closed", heard("kto-tam"), "name:" + cp("Вася"), table("Классическая игра - 7 букв"),
     };
     EXPECT_EQ(tail, expected);
+    EXPECT_EQ(entered(), cp("Вася 013000 15.12.2026"));
     EXPECT_EQ(view.journal.back(), "idle");
 }
 
@@ -112,12 +120,13 @@ TEST_F(Engine, WonByNamingTheWord)
     view.typedWords.push_back(cp("перекресток"));  // Е for Ё
     engine.NameWord();
     const Events expected = {
-        sound("Meste"), "word:" + cp("****К*****К"), sound("Chto"), sound("Opiat"),
+        heard("Meste"), "word:" + cp("****К*****К"), heard("Chto"), heard("Opiat"),
         status("Слово названо правильно: премия 225 баллов!"), "message:" + cp("Игра окончена, Вы выиграли!"),
-        sound("Povezlo"), "message closed", sound("kto-tam"), "name:" + cp("Вася"),
-        "best players:" + cp("Вася") + " 023500", "idle",
+        heard("Povezlo"), "message closed", heard("kto-tam"), "name:" + cp("Вася"),
+        table("Классическая игра - 7 букв"), "idle",
     };
     EXPECT_EQ(seen(), expected);
+    EXPECT_EQ(entered(), cp("Вася 023500 15.12.2026"));
     EXPECT_EQ(engine.Game().Score, 10 + 225);
 }
 
@@ -130,9 +139,9 @@ TEST_F(Engine, LostByANameThatIsWrongOrCancelled)
         view.typedWords.push_back(typed);
         engine.NameWord();
         const Events expected = {
-            sound("Meste"), "word:" + cp("К**К*"), sound("Chto"), "picture:12",
+            heard("Meste"), "word:" + cp("К**К*"), heard("Chto"), "picture:12",
             status("Слово названо не правильно!: Вы повешены! Слово: КОШКА"), "redraw",
-            "message:" + cp("Игра окончена, Вы проиграли! Слово: КОШКА"), sound("Bublgum"), "message closed", "idle",
+            "message:" + cp("Игра окончена, Вы проиграли! Слово: КОШКА"), heard("Bublgum"), "message closed", "idle",
         };
         EXPECT_EQ(view.journal, expected) << typed;
         EXPECT_EQ(engine.Game().Score, 0);
@@ -146,7 +155,7 @@ TEST_F(Engine, AMissShowsThePictureThenSaysNetThenTheText)
     play("кошка");
     tap("Б");
     const Events expected = {
-        sound("click_1"), "tried:" + cp("Б"), "status:", "missed:" + cp("Б"), "picture:1", "redraw", sound("net"),
+        heard("click_1"), "tried:" + cp("Б"), "status:", "missed:" + cp("Б"), "picture:1", "redraw", heard("net"),
         status("  Нет буквы Б в этом слове!"),
     };
     EXPECT_EQ(view.journal, expected);
@@ -162,9 +171,9 @@ TEST_F(Engine, LostByTwelveMissesWithThePenaltyAfterTheLoss)
     view.journal.clear();
     tap("М");
     const Events expected = {
-        sound("click_1"), "status:", "picture:12", sound("net"), status("  Нет буквы М в этом слове!"),
-        "message:" + cp("Игра окончена, Вы проиграли! Слово: КОШКА"), sound("Bublgum"), "message closed",
-        "idle", status("Штраф: 10 баллов!"), sound("Zhevat"),
+        heard("click_1"), "status:", "picture:12", heard("net"), status("  Нет буквы М в этом слове!"),
+        "message:" + cp("Игра окончена, Вы проиграли! Слово: КОШКА"), heard("Bublgum"), "message closed",
+        "idle", status("Штраф: 10 баллов!"), heard("Zhevat"),
     };
     EXPECT_EQ(seen(), expected);
     EXPECT_EQ(engine.Game().Score, -40);
@@ -178,8 +187,8 @@ TEST_F(Engine, ThreeHitsTakeAPictureElementAwayOrGiveAPremium)
     view.journal.clear();
     tap("Ш");
     const Events expected = {
-        sound("click_1"), "status:", status("  Есть такая буква ! Ш"), sound("Prelestn"),
-        status("Поощрение: убираем элемент тарквиля!"), sound("Opiat"), "picture:1",
+        heard("click_1"), "status:", status("  Есть такая буква ! Ш"), heard("Prelestn"),
+        status("Поощрение: убираем элемент тарквиля!"), heard("Opiat"), "picture:1",
     };
     EXPECT_EQ(seen(), expected);
     EXPECT_EQ(engine.Game().MissCount, 1);
@@ -233,11 +242,11 @@ TEST_F(Engine, StartDuringAGameThrowsItAway)
 {
     play("кошка");
     tap("КБ");
-    engine.Timer1Timer();
+    engine.CountSecond();
     view.journal.clear();
     engine.NewClassicGame();
     EXPECT_EQ(view.without({"redraw", "status", "red", "mask", "keys", "idle", "prepare", "game screen"}),
-              (Events{sound("Bog")}));
+              (Events{heard("Bog")}));
     EXPECT_EQ(engine.Game().Score, 0);
     EXPECT_EQ(engine.Game().MissCount, 0);
     EXPECT_EQ(engine.Game().ElapsedSeconds, 0);
@@ -247,7 +256,7 @@ TEST_F(Engine, StartDuringAGameThrowsItAway)
 
 TEST_F(Engine, NoWordStartsNoGame)
 {
-    writeFile("DIC/7.dic", "\r\n");
+    data.writeFile("DIC/7.dic", "\r\n");
     engine.NewClassicGame();
     EXPECT_TRUE(engine.Game().HiddenWord.empty());
     EXPECT_FALSE(engine.GameOn());
@@ -259,12 +268,61 @@ TEST_F(Engine, NoWordStartsNoGame)
 TEST_F(Engine, TheTimerCountsUntilTheIdleScreen)
 {
     play("кошка");
-    engine.Timer1Timer();
-    engine.Timer1Timer();
+    engine.CountSecond();
+    engine.CountSecond();
     EXPECT_EQ(engine.Game().ElapsedSeconds, 2);
     engine.GameClear();
     EXPECT_EQ(engine.Game().ElapsedSeconds, 0);
     EXPECT_FALSE(engine.GameOn());
+}
+
+// ---- Sounds
+
+// Wave plays by the switch, to its end when synchronous, and pauses two seconds
+// in its place when it was to be waited for and nothing was played.
+TEST_F(Engine, WavePlaysByTheSwitchAndPausesWhenSilent)
+{
+    const struct {
+        bool soundOn;
+        bool fileplays;
+        bool waitIfSilent;
+        bool synchronous;
+        bool asked;  // the player was asked to play
+        bool paused;
+    } cases[] = {
+        {true, true, false, false, true, false},   {true, true, true, true, true, false},
+        {true, false, false, true, true, false},   {true, false, true, true, true, true},
+        {false, true, false, false, false, false}, {false, true, true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        engine.SetSoundOn(c.soundOn);
+        sound.accept = c.fileplays;
+        sound.played.clear();
+        clock.pauses.clear();
+        engine.Wave("Povezlo", c.waitIfSilent, c.synchronous);
+        ASSERT_EQ(sound.played.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(sound.played[0].path, data.Dir() + "Povezlo.wav");
+            EXPECT_EQ(sound.played[0].wait, c.synchronous);
+        }
+        EXPECT_EQ(clock.pauses, c.paused ? std::vector<int>{2000} : std::vector<int>{});
+    }
+}
+
+// With the sound off, the win message stays two seconds, and the name is asked
+// two seconds after it has gone.
+TEST_F(Engine, ASilentWinPausesWithTheMessageAndBeforeTheName)
+{
+    play("кот");
+    engine.SetSoundOn(false);
+    tap("КОТ");
+    EXPECT_EQ(view.count("sound:"), 0);
+    const Events shown = view.without({"redraw", "mask", "tried", "found", "missed", "status"});
+    const Events expected = {
+        "message:" + cp("Игра окончена, Вы выиграли!"), "pause:2000", "message closed", "pause:2000",
+        "name:" + cp("Вася"), table("Классическая игра - 7 букв"), "idle",
+    };
+    EXPECT_EQ(shown, expected);
 }
 
 // ---- Input arriving while other input is handled
@@ -277,7 +335,7 @@ TEST_F(Engine, LettersTypedDuringATryWaitAndDieWithTheirGame)
     play("кот");
     bool typed = false;
     view.during = [&](const std::string& entry) {
-        if (entry == sound("click_1") && !typed) {
+        if (entry == heard("click_1") && !typed) {
             typed = true;
             tap("кот");
         }
@@ -290,7 +348,8 @@ TEST_F(Engine, LettersTypedDuringATryWaitAndDieWithTheirGame)
     EXPECT_EQ(tried, (Events{cp("К"), cp("К"), cp("О"), cp("Т")}));
     EXPECT_EQ(view.count("message:"), 1);
     EXPECT_EQ(view.count("name:"), 1);
-    EXPECT_EQ(view.bestEntries, 1);
+    EXPECT_EQ(view.tablesShown, 1);
+    EXPECT_EQ(best.writes, 1);
     EXPECT_EQ(engine.Game().Score, 4 * 10 + 100);
     EXPECT_EQ(view.journal.back(), "idle");
 
@@ -308,7 +367,7 @@ TEST_F(Engine, HammeredLettersStopAtTheTwelfthMiss)
     const std::string misses = cp("БВГДЕЁЖЗИЙЛМНПРСУФХЦЧШЩЪЫЬЭЮЯ");
     bool hammered = false;
     view.during = [&](const std::string& entry) {
-        if (entry == sound("click_1") && !hammered) {
+        if (entry == heard("click_1") && !hammered) {
             hammered = true;
             for (int i = 0; i < 65; ++i)
                 engine.TryLetter(view.tagOf(misses[std::size_t(i) % misses.size()]));
@@ -395,6 +454,50 @@ TEST_F(Engine, AFailedQuizStartLeavesTheGameInPlay)
     EXPECT_EQ(engine.Game().Mask, cp("К**К*"));
 }
 
+// ---- The best players
+
+// "Лучшие игроки" shows a table with no new row, and still rewrites it ranked.
+TEST_F(Engine, APlainShowingRanksAndRewritesTheTable)
+{
+    best.tables["- 7"] = {BestRow("000120", "A", "01.01.2026").ToEntry(), "",
+                          BestRow("000900", "B", "02.02.2026").ToEntry()};
+    engine.ShowBestPlayers(true, "", "");
+    EXPECT_EQ(view.journal, (Events{table("Классическая игра - 7 букв")}));
+    ASSERT_EQ(view.bestRows.size(), 10u);
+    EXPECT_EQ(view.bestRows[0].Name().substr(0, 1), "B");
+    EXPECT_EQ(view.bestRows[1].Score(), "000120");
+    EXPECT_EQ(view.bestRows[2].Score(), "000000");
+    EXPECT_EQ(best.tables["- 7"][0], BestRow("000900", "B", "02.02.2026").ToEntry());
+    EXPECT_EQ(best.tables["- 7"][9], "000000 " + std::string(25, ' ') + " ");
+}
+
+// The quiz keeps a table per level with the cheat sheet and one without: the
+// tick of "Шпаргалка" picks it, not the stored choice.
+TEST_F(Engine, TheQuizTableFollowsTheLevelAndTheCheatSheetTick)
+{
+    prefs.SetLevel(2);
+    prefs.SetCheatSheet(false);
+    engine.SetCheatSheet(true);
+    EXPECT_EQ(engine.Metka(false), "21");
+    engine.ShowBestPlayers(false, "", "");
+    EXPECT_EQ(view.journal.back(), table("Студент со шпаргалгой"));
+    EXPECT_EQ(best.tables.count("21"), 1u);
+    engine.SetCheatSheet(false);
+    EXPECT_EQ(engine.Metka(false), "20");
+    EXPECT_EQ(engine.Zag(false), cp("Студент"));
+    EXPECT_EQ(engine.Metka(true), "- 7");
+}
+
+TEST_F(Engine, ATableThatCannotBeWrittenEndsTheWinThere)
+{
+    play("кот");
+    best.refuseWrites = true;
+    EXPECT_THROW(tap("КОТ"), platform::Error);
+    EXPECT_EQ(view.count("best players:"), 0);
+    EXPECT_EQ(view.journal.back(), "name:" + cp("Вася")) << "the rest of the game's end does not run";
+    EXPECT_FALSE(engine.GameOn());
+}
+
 // ---- Closing the window
 
 // Wherever the end of a won game is when the window closes (its message, its
@@ -402,11 +505,11 @@ TEST_F(Engine, AFailedQuizStartLeavesTheGameInPlay)
 // enters nothing: the best players keep what they held.
 TEST_F(Engine, ClosingWhileAWonGameEndsEntersNothing)
 {
-    writeFile("DIC/7.dic", cp("кот") + "\r\n");
-    prefs::SetCategory(7);
     for (const std::string moment : {"message:", "sound:Povezlo", "sound:kto-tam", "name:"}) {
-        FakeGameView closing;
-        GameEngine closed{closing};
+        EngineFakes fakes;
+        fakes.data.writeFile("DIC/7.dic", cp("кот") + "\r\n");
+        FakeGameView& closing = fakes.view;
+        GameEngine closed{closing, fakes.services};
         closed.NewClassicGame();
         closing.during = [&](const std::string& entry) {
             if (entry.rfind(moment, 0) == 0)
@@ -419,6 +522,7 @@ TEST_F(Engine, ClosingWhileAWonGameEndsEntersNothing)
         ASSERT_NE(from, closing.journal.end()) << moment;
         const Events after(from + 1, closing.journal.end());
         EXPECT_EQ(closing.count("best players:"), 0) << moment;
+        EXPECT_EQ(fakes.best.writes, 0) << moment;
         EXPECT_EQ(after.back(), "idle") << moment;
         for (const std::string& entry : after)
             EXPECT_TRUE(entry == "message closed" || entry == "idle") << moment << " then " << entry;
@@ -430,6 +534,22 @@ TEST_F(Engine, ClosingWhileAWonGameEndsEntersNothing)
     }
 }
 
+// Closed while the loss is heard: what is left of the try is shown, and nothing
+// more is played.
+TEST_F(Engine, AfterTheCloseNothingMoreIsHeard)
+{
+    play("кошка");
+    tap("БВГДЕЁЖЗИЙЛ");
+    view.journal.clear();
+    view.during = [&](const std::string& entry) {
+        if (entry == heard("Bublgum"))
+            engine.Close();
+    };
+    tap("М");
+    EXPECT_EQ(view.journal.back(), status("Штраф: 10 баллов!"));
+    EXPECT_EQ(view.count("sound:Zhevat"), 0);
+}
+
 TEST_F(Engine, ClosingDuringTheWordPromptEndsTheTryThere)
 {
     play("кот");
@@ -438,7 +558,7 @@ TEST_F(Engine, ClosingDuringTheWordPromptEndsTheTryThere)
             engine.Close();
     };
     engine.NameWord();
-    EXPECT_EQ(view.journal, (Events{sound("Meste"), "word:***"}));
+    EXPECT_EQ(view.journal, (Events{heard("Meste"), "word:***"}));
     EXPECT_EQ(engine.Game().Score, 0);
 }
 

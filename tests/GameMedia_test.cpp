@@ -1,5 +1,5 @@
-// Sounds and hangman pictures of the main window: the sound switch, the silent
-// pause, and the pictures read from the resource library.
+// Sounds and hangman pictures of the main window: the sound switch that the
+// engine's sounds follow, and the pictures read from the resource library.
 #include "game/Game.h"
 
 #include "platform/Cp1251.h"
@@ -41,47 +41,23 @@ protected:
     QSize shownPicture() const { return image()->isHidden() ? QSize() : image()->pixmap().size(); }
 };
 
-TEST_F(Media, WavePlaysByTheSwitchAndPausesWhenSilent)
-{
-    const struct {
-        bool soundOn;
-        bool fileplays;
-        bool waitIfSilent;
-        bool synchronous;
-        bool asked;  // the player was asked to play
-        bool paused;
-    } cases[] = {
-        {true, true, false, false, true, false},   {true, true, true, true, true, false},
-        {true, false, false, true, true, false},   {true, false, true, true, true, true},
-        {false, true, false, false, false, false}, {false, true, true, true, false, true},
-    };
-    for (const auto& c : cases) {
-        soundItem()->setChecked(c.soundOn);
-        fakes.sound.accept = c.fileplays;
-        fakes.sound.played.clear();
-        fakes.clock.pauses.clear();
-        view().Wave("Povezlo", c.waitIfSilent, c.synchronous);
-        ASSERT_EQ(fakes.sound.played.size(), c.asked ? 1u : 0u);
-        if (c.asked) {
-            EXPECT_EQ(fakes.sound.played[0].path, platform::ProgramDir() + "Povezlo.wav");
-            EXPECT_EQ(fakes.sound.played[0].wait, c.synchronous);
-        }
-        EXPECT_EQ(fakes.clock.pauses, c.paused ? std::vector<int>{2000} : std::vector<int>{});
-    }
-}
-
 TEST_F(Media, SoundItemTogglesAndTheNextSoundFollowsIt)
 {
     soundItem()->setChecked(true);
     form->MMZwukClick();
     EXPECT_FALSE(soundItem()->isChecked());
     EXPECT_FALSE(RegReadBool(kGameSection, cp("Звук вкл."), true, kGameKeyPath));
-    view().Wave("net", false, true);
+    form->Engine().Wave("net", false, true);
     EXPECT_TRUE(fakes.sound.played.empty());
     form->MMZwukClick();
     EXPECT_TRUE(RegReadBool(kGameSection, cp("Звук вкл."), false, kGameKeyPath));
-    view().Wave("net", false, true);
+    form->Engine().Wave("net", false, true);
     EXPECT_EQ(fakes.sound.names(), std::vector<std::string>{"net"});
+    EXPECT_EQ(fakes.sound.played[0].path, location.dir + "net.wav");
+
+    soundItem()->setChecked(false);  // a tick set by anyone, as start-up sets it
+    form->Engine().Wave("net", false, true);
+    EXPECT_EQ(fakes.sound.played.size(), 1u);
 }
 
 TEST_F(Media, ShowsEveryStageOfTheDeliveredLibrary)
@@ -127,7 +103,7 @@ TEST_F(Media, ATruncatedOrVanishedLibraryIsADamagedOne)
     ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
     EXPECT_EQ(fakes.dialogs.boxes[0].text, cp("Файл BRINMOR.DLL повреждён: нет рисунка 12"));
 
-    QFile::remove(QString::fromStdString(platform::ProgramDir() + "brinmor.dll"));
+    QFile::remove(dir.filePath(QStringLiteral("brinmor.dll")));
     view().ViewJpeg(2);
     EXPECT_TRUE(image()->isHidden());
     EXPECT_EQ(fakes.dialogs.boxes.size(), 1u);

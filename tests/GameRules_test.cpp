@@ -1,4 +1,4 @@
-#include "game/GameRules.h"
+#include "engine/GameRules.h"
 
 #include "platform/Cp1251.h"
 

@@ -1,20 +1,16 @@
 // The engine's word sources: dictionaries with their rotation counters, the
 // question file with its sections and positions, and the messages when there
 // is nothing to play.
-#include "game/GameEngine.h"
+#include "engine/GameEngine.h"
 
-#include "game/Preferences.h"
+#include "engine/DataFolder.h"
+#include "engine/Preferences.h"
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
-#include "platform/Paths.h"
-#include "support/Zt_Regis.h"
 #include "support/Zt_tools.h"
-#include "FakeGameView.h"
-#include "ProgramFolderTest.h"
+#include "EngineFakes.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -28,18 +24,17 @@ std::string cp(const std::string& utf8)
     return operator""_cp(utf8.data(), utf8.size());
 }
 
-std::int32_t setting(const std::string& utf8Name, std::int32_t def = -12345)
-{
-    return RegReadInt(kGameSection, cp(utf8Name), def, kGameKeyPath);
-}
-
-class WordSources : public ProgramFolderTest {
+class WordSources : public ::testing::Test, protected EngineFakes {
 protected:
-    FakeGameView view;
-    std::unique_ptr<GameEngine> engine = std::make_unique<GameEngine>(view);
+    std::unique_ptr<GameEngine> engine = std::make_unique<GameEngine>(view, services);
+
+    std::int32_t setting(const std::string& utf8Name, std::int32_t def = -12345)
+    {
+        return settings.ReadInt(cp(utf8Name), def);
+    }
 
     // A new run of the program: nothing but the stored settings carries over.
-    void restart() { engine = std::make_unique<GameEngine>(view); }
+    void restart() { engine = std::make_unique<GameEngine>(view, services); }
 
     // Plain lines; entries (lines that are not headers) are scrambled as stored.
     void writeQuiz(const std::vector<std::string>& utf8Lines)
@@ -49,7 +44,7 @@ protected:
             const bool header = line.starts_with('[');
             text += (header ? line : ScrambleText(cp(line), kScrambleKey)) + "\r\n";
         }
-        writeFile("mulpa.faq", text);
+        data.writeFile("mulpa.faq", text);
     }
 
     std::vector<std::string> classicWords(int games)
@@ -105,7 +100,7 @@ TEST_F(WordSources, ClassicGamesRotateThroughTheDictionary)
     std::string text;
     for (int i = 0; i < 40; ++i)
         text += "w" + std::to_string(i) + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
-    writeFile("DIC/7.dic", text);
+    data.writeFile("DIC/7.dic", text);
     const Words words = classicWords(27);
     EXPECT_EQ(words.front(), "W15");
     EXPECT_EQ(words[24], "W39");
@@ -118,11 +113,11 @@ TEST_F(WordSources, ClassicGamesRotateThroughTheDictionary)
 
 TEST_F(WordSources, EachCategoryKeepsItsOwnCounter)
 {
-    writeFile("DIC/5.dic", cp("ёлочка\r\nщука \r\n") + std::string("\0ignored\r\n", 10));
-    writeFile("DIC/7.dic", "a\r\nb\r\n");
-    prefs::SetCategory(5);
+    data.writeFile("DIC/5.dic", cp("ёлочка\r\nщука \r\n") + std::string("\0ignored\r\n", 10));
+    data.writeFile("DIC/7.dic", "a\r\nb\r\n");
+    prefs.SetCategory(5);
     EXPECT_EQ(classicWords(3), (Words{cp("ЁЛОЧКА"), cp("ЩУКА "), cp("ЁЛОЧКА")}));
-    prefs::SetCategory(7);
+    prefs.SetCategory(7);
     EXPECT_EQ(classicWords(1), (Words{"A"}));
     EXPECT_EQ(setting("Kl_5"), 1);
     EXPECT_EQ(setting("Kl_7"), 1);
@@ -130,10 +125,10 @@ TEST_F(WordSources, EachCategoryKeepsItsOwnCounter)
 
 TEST_F(WordSources, AMissingDictionaryIsReportedAndChangesNothing)
 {
-    writeFile("DIC/7.dic", "kot\r\n");
+    data.writeFile("DIC/7.dic", "kot\r\n");
     engine->NewClassicGame();
-    RegWriteInt(kGameSection, cp("Классика"), 8, kGameKeyPath);
-    RegWriteInt(kGameSection, "Kl_8", 3, kGameKeyPath);
+    settings.WriteInt(cp("Классика"), 8);
+    settings.WriteInt("Kl_8", 3);
     engine->NewClassicGame();
     expectOneError("Отсутствует файл DIC\\8.dic");
     EXPECT_EQ(engine->Game().HiddenWord, "KOT") << "the game goes on with the last word";
@@ -145,7 +140,7 @@ TEST_F(WordSources, AMissingDictionaryIsReportedAndChangesNothing)
 TEST_F(WordSources, ADictionaryWithoutWordsStartsNoGame)
 {
     for (const std::string& text : {std::string(), std::string("\r\n\n\r"), std::string("\0word\r\n", 7)}) {
-        writeFile("DIC/7.dic", text);
+        data.writeFile("DIC/7.dic", text);
         engine->NewClassicGame();
         expectOneError("В файле DIC\\7.dic нет слов");
         EXPECT_TRUE(engine->Game().HiddenWord.empty());
@@ -155,8 +150,8 @@ TEST_F(WordSources, ADictionaryWithoutWordsStartsNoGame)
 
 TEST_F(WordSources, EmptyLinesArePassedOver)
 {
-    writeFile("DIC/7.dic", "\r\none\r\n\r\ntwo\r\n\r\n");
-    RegWriteInt(kGameSection, "Kl_7", 2, kGameKeyPath);
+    data.writeFile("DIC/7.dic", "\r\none\r\n\r\ntwo\r\n\r\n");
+    settings.WriteInt("Kl_7", 2);
     EXPECT_EQ(classicWords(3), (Words{"TWO", "ONE", "TWO"}));
     EXPECT_EQ(setting("Kl_7"), 4);
 }
@@ -216,7 +211,7 @@ TEST_F(WordSources, QuizWithoutAPlayableEntryStartsNoGame)
         {{"[1]", "q|1", "[2]", "q|2", "[3]", "q|3", "[4]", "q|4", "[5]", "q|5"}, "[1]"},
     };
     for (const auto& c : cases) {
-        QFile::remove(platform::FromCp1251(platform::ConfigDir() + "registry.reg"));
+        settings.values.clear();
         writeQuiz(c.lines);
         engine->NewQuizGame();
         expectOneError(std::string("В файле MULPA.FAQ нет подходящих вопросов для раздела ") + c.section);
@@ -236,11 +231,11 @@ TEST_F(WordSources, FirstDrawFromASectionOfOneEntryTakesIt)
 TEST_F(WordSources, EachLevelDrawsFromItsOwnSections)
 {
     writeQuiz(levelOneFile());
-    prefs::SetLevel(2);
+    prefs.SetLevel(2);
     EXPECT_EQ(quizWords(2), (Words{"X", "Y"}));
-    prefs::SetLevel(1);
+    prefs.SetLevel(1);
     EXPECT_EQ(quizWords(1), (Words{"EB"}));
-    prefs::SetLevel(3);
+    prefs.SetLevel(3);
     engine->NewQuizGame();
     expectOneError("В файле MULPA.FAQ нет подходящих вопросов для раздела [11]");
 }
@@ -252,7 +247,7 @@ TEST_F(WordSources, ALevelStaysInItsOnlySection)
     writeQuiz({"[1]", "a|один", "b|два", "[6]", "c|три", "[11]", "d|четыре", "e|пять", "f|шесть"});
     for (int run = 0; run < 3; ++run) {
         for (int level = 1; level <= 3; ++level) {
-            prefs::SetLevel(level);
+            prefs.SetLevel(level);
             const Words words = quizWords(7);
             EXPECT_EQ(std::set<std::string>(words.begin(), words.end()).size(), std::size_t(level == 1 ? 2 : level == 2 ? 1 : 3))
                 << level;
@@ -272,10 +267,10 @@ TEST_F(WordSources, ALevelMovesOnOnlyToASectionItCanPlay)
     EXPECT_EQ(quizWords(3), (Words{cp("ОДИН"), cp("ОДИН"), cp("ОДИН")}));
     EXPECT_EQ(setting("Раздел_1"), 1);
 
-    RegWriteInt(kGameSection, cp("Раздел_1"), 4, kGameKeyPath);
+    settings.WriteInt(cp("Раздел_1"), 4);
     EXPECT_EQ(quizWords(2), (Words{cp("ОДИН"), cp("ОДИН")}));
     EXPECT_EQ(setting("Раздел_1"), 1);
-    RegWriteInt(kGameSection, cp("Раздел_1"), 2, kGameKeyPath);
+    settings.WriteInt(cp("Раздел_1"), 2);
     EXPECT_EQ(quizWords(2), (Words{cp("ТРИ"), cp("ТРИ")}));
     EXPECT_EQ(setting("Раздел_1"), 3);
     EXPECT_TRUE(errors().empty());
@@ -297,20 +292,18 @@ TEST_F(WordSources, AMissingQuestionFileIsAFileError)
 // level can be played through all five of its sections without a complaint.
 TEST_F(WordSources, TheDeliveredFilesPlayInEveryCategoryAndLevel)
 {
-    const QString bin = QCoreApplication::applicationDirPath();
-    QDir(dir.path()).mkpath(QStringLiteral("DIC"));
-    for (const QString& name : QDir(bin + QStringLiteral("/DIC")).entryList({QStringLiteral("*.dic")}))
-        QFile::copy(bin + QStringLiteral("/DIC/") + name, dir.filePath(QStringLiteral("DIC/") + name));
-    QFile::copy(bin + QStringLiteral("/mulpa.faq"), dir.filePath(QStringLiteral("mulpa.faq")));
+    DataFolder delivered(platform::ToCp1251(QCoreApplication::applicationDirPath()) + "/");
+    const GameServices withDelivered{settings, delivered, best, sound, clock};
+    engine = std::make_unique<GameEngine>(view, withDelivered);
 
     for (int category : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 98, 99}) {
-        prefs::SetCategory(category);
+        prefs.SetCategory(category);
         engine->NewClassicGame();
         EXPECT_FALSE(engine->Game().HiddenWord.empty()) << category;
         EXPECT_TRUE(gameOn());
     }
     for (int level = 1; level <= 3; ++level) {
-        prefs::SetLevel(level);
+        prefs.SetLevel(level);
         std::set<std::string> sections;
         for (int draw = 0; draw < 150 && sections.size() < 5 && errors().empty(); ++draw) {
             engine->NewQuizGame();
@@ -324,14 +317,12 @@ TEST_F(WordSources, TheDeliveredFilesPlayInEveryCategoryAndLevel)
 
 }  // namespace
 
-// With a settings file that cannot be replaced (here a folder stands in its
-// place), the counters cannot be stored: the failure is told once a game and
-// the drawn word is played all the same.
+// With settings that cannot be written, the counters cannot be stored: the
+// failure is told once a game and the drawn word is played all the same.
 TEST_F(WordSources, AnUnwritableSettingsFileIsToldOnceAndTheGameIsPlayed)
 {
-    const QString registry = platform::FromCp1251(platform::ConfigDir() + "registry.reg");
-    ASSERT_TRUE(QDir().mkpath(registry));
-    writeFile("DIC/7.dic", cp("кот\r\n"));
+    settings.refuseWrites = true;
+    data.writeFile("DIC/7.dic", cp("кот\r\n"));
     writeQuiz({"[1]", "Домашний зверь|кошка", "Лесной зверь|волк", "Морской зверь|кит"});
 
     engine->NewClassicGame();
@@ -344,6 +335,4 @@ TEST_F(WordSources, AnUnwritableSettingsFileIsToldOnceAndTheGameIsPlayed)
     EXPECT_TRUE(gameOn());
     EXPECT_EQ(engine->Game().HiddenWord, cp("ВОЛК"));
     EXPECT_EQ(errors().size(), 1u);
-
-    QDir(registry).removeRecursively();
 }

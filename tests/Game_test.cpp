@@ -92,9 +92,10 @@ protected:
     void SetUp() override
     {
         GameWindowTest::SetUp();
-        fakes.sound.journal = &journal;
-        fakes.dialogs.journal = &journal;
-        fakes.clock.journal = &journal;
+        const auto note = [this](const std::string& entry) { journal.push_back(entry); };
+        fakes.sound.note = note;
+        fakes.dialogs.note = note;
+        fakes.clock.note = note;
     }
 
     TForm1& open()
@@ -342,7 +343,7 @@ TEST_F(GameWindow, MissingPictureLibraryStopsTheProgram)
 TEST_F(GameWindow, MissingDataFolderIsNamedAndStopsTheProgram)
 {
     const std::string missing = platform::ToCp1251(dir.path()) + "/share/games/brinmor/";
-    platform::SetProgramDirForTesting(missing, true);
+    location = {missing, false};
     TForm1& f = open();
     ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
     EXPECT_EQ(fakes.dialogs.boxes[0].text, cp("Не найдена папка с файлами игры:\n") + missing);

@@ -1,6 +1,7 @@
 #include "controls/Fonts.h"
 #include "controls/GradBtn.h"
 #include "platform/Cp1251.h"
+#include "platform/QtColor.h"
 
 #include <QApplication>
 #include <QImage>

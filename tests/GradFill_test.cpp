@@ -3,6 +3,8 @@
 // wide buttons.
 #include "controls/GradFill.h"
 
+#include "platform/QtColor.h"
+
 #include <QImage>
 
 #include <gtest/gtest.h>

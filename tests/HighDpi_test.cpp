@@ -6,8 +6,9 @@
 #include "controls/GradBtn.h"
 #include "controls/GradFill.h"
 #include "platform/Cp1251.h"
+#include "platform/QtColor.h"
 #include "platform/TColor.h"
-#include "support/Zt_tools.h"
+#include "support/Zt_toolsDesktop.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 // The line that game input waits in: places kept from arrival, actions run one
 // at a time, failures that do not lose what waits behind them.
-#include "game/InputQueue.h"
+#include "engine/InputQueue.h"
 
 #include <gtest/gtest.h>
 

@@ -71,7 +71,6 @@ protected:
         QDir().mkpath(exeDir);
         installedDir = QDir::cleanPath(exeDir + QLatin1Char('/') + QLatin1String(BRINMOR_INSTALLED_DATA_FROM_BINDIR));
     }
-    void TearDown() override { platform::SetProgramDirForTesting(std::string()); }
 };
 
 TEST_F(DataFolders, TheExecutablesFolderWinsWhenTheGameFilesLieThere)
@@ -104,10 +103,10 @@ TEST_F(DataFolders, ABuildFolderKeepsWritingBesideItself)
     const QString data = root.filePath(QStringLiteral("build/bin"));
     QDir().mkpath(data);
     const ScopedEnv home("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("home"))));
-    platform::SetProgramDirForTesting(cp(data));
+    const platform::DataLocation location{cp(data) + "/", true};
 
-    EXPECT_EQ(platform::WritableDir(), cp(data) + "/");
-    EXPECT_EQ(platform::KeptFile("brinmor.ini"), cp(data) + "/brinmor.ini");
+    EXPECT_EQ(platform::WritableDir(location), cp(data) + "/");
+    EXPECT_EQ(platform::KeptFile(location, "brinmor.ini"), cp(data) + "/brinmor.ini");
     EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("home/Zemtak/Brinmor"))));
 }
 
@@ -115,22 +114,22 @@ TEST_F(DataFolders, AnInstalledGameWritesInThePlayersFolderAndCarriesTheOldCopyO
 {
     writeFile(installedDir + QStringLiteral("/brinmor.ini"), "[- 3]\r\n0=old\r\n");
     const ScopedEnv home("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("home"))));
-    platform::SetProgramDirForTesting(cp(installedDir), true);
+    const platform::DataLocation location{cp(installedDir) + "/", false};
     const QString player = root.filePath(QStringLiteral("home/Zemtak/Brinmor"));
 
-    EXPECT_EQ(platform::WritableDir(), cp(player) + "/");
-    const std::string kept = platform::KeptFile("brinmor.ini");
+    EXPECT_EQ(platform::WritableDir(location), cp(player) + "/");
+    const std::string kept = platform::KeptFile(location, "brinmor.ini");
     EXPECT_EQ(kept, cp(player) + "/brinmor.ini");
     EXPECT_EQ(readFile(player + QStringLiteral("/brinmor.ini")), "[- 3]\r\n0=old\r\n");
 
     // From now on the player's copy is the one read: a newer data copy does not replace it.
     writeFile(player + QStringLiteral("/brinmor.ini"), "[- 3]\r\n0=mine\r\n");
     writeFile(installedDir + QStringLiteral("/brinmor.ini"), "[- 3]\r\n0=newer\r\n");
-    EXPECT_EQ(platform::KeptFile("brinmor.ini"), kept);
+    EXPECT_EQ(platform::KeptFile(location, "brinmor.ini"), kept);
     EXPECT_EQ(readFile(player + QStringLiteral("/brinmor.ini")), "[- 3]\r\n0=mine\r\n");
 
     // A file that exists nowhere yet is simply named in the player's folder.
-    EXPECT_EQ(platform::KeptFile("other.ini"), cp(player) + "/other.ini");
+    EXPECT_EQ(platform::KeptFile(location, "other.ini"), cp(player) + "/other.ini");
     EXPECT_FALSE(QFileInfo::exists(player + QStringLiteral("/other.ini")));
 }
 
@@ -145,11 +144,12 @@ TEST_F(DataFolders, AReadOnlyBuildFolderFallsBackToThePlayersFolder)
     ASSERT_EQ(chmod(QFile::encodeName(data).constData(), 0555), 0);
     ASSERT_EQ(chmod(QFile::encodeName(home).constData(), 0777), 0);
     const ScopedEnv dataHome("XDG_DATA_HOME", QFile::encodeName(home));
-    platform::SetProgramDirForTesting(cp(data));
+    const platform::DataLocation location{cp(data) + "/", true};
     const std::string player = cp(home) + "/Zemtak/Brinmor/";
 
     EXPECT_TRUE(inUnprivilegedChild([&] {
-        return platform::WritableDir() == player && platform::KeptFile("brinmor.ini") == player + "brinmor.ini";
+        return platform::WritableDir(location) == player &&
+               platform::KeptFile(location, "brinmor.ini") == player + "brinmor.ini";
     }));
     EXPECT_EQ(readFile(home + QStringLiteral("/Zemtak/Brinmor/brinmor.ini")), "[10]\r\n0=kept\r\n");
     chmod(QFile::encodeName(data).constData(), 0755);

@@ -96,7 +96,7 @@ protected:
         window.resize(220, 150);
         title = new TZtTitle(&window);
         title->setGeometry(10, 30, 170, 90);
-        title->SetBorderStyle(bsNone);
+        title->SetBorderStyle(TBorderStyle::bsNone);
         title->SetInterval(0);  // ticks by hand
         title->SetStep(2);
         title->SetTitles({platform::ToCp1251(QStringLiteral("Тарквиль")), "",

@@ -2,6 +2,7 @@
 #include "controls/Zt_Title.h"
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
+#include "platform/QtColor.h"
 #include "platform/TextLines.h"
 
 #include <QImage>
@@ -62,7 +63,7 @@ struct Scroller : TZtTitle {
 struct Look {
     std::vector<std::string> titles;
     QFont font;
-    TAlignment alignment = taCenter;
+    TAlignment alignment = TAlignment::taCenter;
     TColor color = clBlack;
     TColor fontColor = clLime;
 };
@@ -91,8 +92,8 @@ void ReferenceFrame(const Look& look, QSize outer, QSize client, int& offset, QI
         p.setClipRect(textRect);
         p.setPen(ResolveColor(look.fontColor));
         int flags = Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs;
-        flags |= look.alignment == taLeftJustify ? Qt::AlignLeft
-               : look.alignment == taRightJustify ? Qt::AlignRight : Qt::AlignHCenter;
+        flags |= look.alignment == TAlignment::taLeftJustify ? Qt::AlignLeft
+               : look.alignment == TAlignment::taRightJustify ? Qt::AlignRight : Qt::AlignHCenter;
         const int first = lh > 0 ? std::max(0, (textRect.top() < 0 ? -textRect.top() : 0) / lh) : 0;
         for (std::size_t i = std::size_t(first); i < look.titles.size(); ++i) {
             const int top = textRect.top() + int(i) * lh;
@@ -163,7 +164,7 @@ void ExpectReferenceFrames(TZtTitle& t, const Look& look, int ticks, int togethe
 TEST(ZtTitle, FramesOnScreenMatchTheReferenceThroughAWholeCycle)
 {
     // The idle screen's scroller: the delivered titles, full window width.
-    Scroller t(486, 282, bsNone);
+    Scroller t(486, 282, TBorderStyle::bsNone);
     Look look;
     look.titles = platform::LoadTextLines(platform::ProgramDir() + "brinmor.txt");
     ASSERT_GT(look.titles.size(), 20u);
@@ -185,9 +186,9 @@ TEST(ZtTitle, FramesMatchTheReferenceWithEveryLayout)
     }
     look.color = clNavy;
     look.fontColor = clYellow;
-    for (TAlignment alignment : {taLeftJustify, taCenter, taRightJustify}) {
-        for (TBorderStyle border : {bsNone, bsSingle}) {
-            SCOPED_TRACE(testing::Message() << "alignment " << alignment << ", border " << border);
+    for (TAlignment alignment : {TAlignment::taLeftJustify, TAlignment::taCenter, TAlignment::taRightJustify}) {
+        for (TBorderStyle border : {TBorderStyle::bsNone, TBorderStyle::bsSingle}) {
+            SCOPED_TRACE(testing::Message() << "alignment " << int(alignment) << ", border " << int(border));
             Scroller t(200, 90, border);
             look.alignment = alignment;
             ExpectReferenceFrames(t, look, 400);
@@ -200,14 +201,14 @@ TEST(ZtTitle, FramesMatchTheReferenceWithBigStepsAndLateTicks)
     Look look;
     look.font = controls::PixelFont("MS Sans Serif", 16);
     look.titles = {"Ж"_cp, "", "Тарквиль"_cp, "игра в слова"_cp, "* * *", "ЁЙЩЪ"_cp};
-    Scroller t(160, 100, bsNone);
+    Scroller t(160, 100, TBorderStyle::bsNone);
     t.SetStep(3);
     ExpectReferenceFrames(t, look, 240);
     // Several ticks before the screen is looked at, as when the loop was busy.
-    Scroller late(160, 100, bsSingle);
+    Scroller late(160, 100, TBorderStyle::bsSingle);
     ExpectReferenceFrames(late, look, 300, 3);
     // A step taller than the text area.
-    Scroller jump(160, 40, bsNone);
+    Scroller jump(160, 40, TBorderStyle::bsNone);
     jump.SetStep(45);
     ExpectReferenceFrames(jump, look, 20);
 }
@@ -218,13 +219,13 @@ TEST(ZtTitle, FramesMatchTheReferenceWhenTheLookChangesMidway)
     look.font = controls::PixelFont("MS Sans Serif", 14);
     for (int i = 1; i <= 10; ++i)
         look.titles.push_back("Строка титров "_cp + std::to_string(i));
-    Scroller t(200, 90, bsNone);
+    Scroller t(200, 90, TBorderStyle::bsNone);
     ExpectReferenceFrames(t, look, 80);
-    t.SetBorderStyle(bsSingle);
+    t.SetBorderStyle(TBorderStyle::bsSingle);
     ExpectReferenceFrames(t, look, 40);
     look.font = controls::PixelFont("MS Sans Serif", 17, true);
     ExpectReferenceFrames(t, look, 40);
-    look.alignment = taRightJustify;
+    look.alignment = TAlignment::taRightJustify;
     look.fontColor = clAqua;
     ExpectReferenceFrames(t, look, 40);
     t.resize(150, 120);
@@ -233,7 +234,7 @@ TEST(ZtTitle, FramesMatchTheReferenceWhenTheLookChangesMidway)
 
 TEST(ZtTitle, DrawsAtTheDevicePixelRatio)
 {
-    Scroller t(160, 80, bsNone);
+    Scroller t(160, 80, TBorderStyle::bsNone);
     Look look;
     look.font = t.font();
     look.titles = {"Тарквиль"_cp, "ЖЁЙ"_cp};
@@ -269,7 +270,7 @@ TEST(ZtTitle, FramesMatchTheReferenceAfterMovesBetweenScreensOfOtherScales)
     look.font = controls::PixelFont("MS Sans Serif", 14);
     for (int i = 1; i <= 8; ++i)
         look.titles.push_back("Строка титров "_cp + std::to_string(i));
-    Scroller t(200, 90, bsNone);
+    Scroller t(200, 90, TBorderStyle::bsNone);
     t.move(screens[0]->geometry().topLeft() + QPoint(20, 20));
     ExpectReferenceFrames(t, look, 60);
     for (QScreen* screen : {screens[1], screens[0], screens[1]}) {
@@ -294,7 +295,7 @@ struct PaintLog : QObject {
 
 TEST(ZtTitle, ATickDrawsOnlyTheRowsComingIn)
 {
-    Scroller t(200, 100, bsNone);
+    Scroller t(200, 100, TBorderStyle::bsNone);
     t.SetTitles(std::vector<std::string>(20, "Строка титров"_cp));
     t.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&t));
@@ -328,10 +329,10 @@ TEST(ZtTitle, ConstructorDefaults)
     EXPECT_EQ(t.size(), QSize(50, 50));
     EXPECT_EQ(t.Interval(), 50);
     EXPECT_EQ(t.Step(), 1);
-    EXPECT_EQ(t.Alignment(), taCenter);
-    EXPECT_EQ(t.BorderStyle(), bsSingle);
-    EXPECT_EQ(t.BevelOuter(), bvNone);
-    EXPECT_EQ(t.BevelInner(), bvNone);
+    EXPECT_EQ(t.Alignment(), TAlignment::taCenter);
+    EXPECT_EQ(t.BorderStyle(), TBorderStyle::bsSingle);
+    EXPECT_EQ(t.BevelOuter(), TBevelCut::bvNone);
+    EXPECT_EQ(t.BevelInner(), TBevelCut::bvNone);
     EXPECT_EQ(t.BevelWidth(), 1);
     EXPECT_EQ(t.BorderWidth(), 0);
     EXPECT_EQ(t.Color(), clBlack);
@@ -343,7 +344,7 @@ TEST(ZtTitle, ConstructorDefaults)
 
 TEST(ZtTitle, StepRules)
 {
-    Scroller t(50, 50, bsNone);
+    Scroller t(50, 50, TBorderStyle::bsNone);
     Tick(t, 2);
     EXPECT_EQ(t.Offset(), 2);
     t.SetStep(3);
@@ -376,7 +377,7 @@ TEST(ZtTitle, TimerRunsFromConstructionAndIntervalZeroStopsIt)
 
 TEST(ZtTitle, EmptyTitlesWrapAfterHeightPlusOne)
 {
-    Scroller t(50, 50, bsNone);
+    Scroller t(50, 50, TBorderStyle::bsNone);
     Tick(t, 50);
     Client(t);
     EXPECT_EQ(t.Offset(), 50);
@@ -390,7 +391,7 @@ TEST(ZtTitle, EmptyTitlesWrapAfterHeightPlusOne)
 
 TEST(ZtTitle, WrapWaitsForTheLastLineToLeave)
 {
-    Scroller t(80, 60, bsNone);
+    Scroller t(80, 60, TBorderStyle::bsNone);
     t.SetTitles({"A", "B", "C"});
     const int end = 3 * t.LineHeight() + 60;
     Tick(t, end);
@@ -403,8 +404,8 @@ TEST(ZtTitle, WrapWaitsForTheLastLineToLeave)
 
 TEST(ZtTitle, TextMovesUpByStepFromTheBottom)
 {
-    Scroller t(100, 60, bsNone);
-    t.SetAlignment(taLeftJustify);
+    Scroller t(100, 60, TBorderStyle::bsNone);
+    t.SetAlignment(TAlignment::taLeftJustify);
     t.SetTitles({"Ж"_cp});
     EXPECT_TRUE(Ink(Client(t)).isEmpty());  // offset 0: just below the control
     Tick(t, 20);
@@ -420,11 +421,11 @@ TEST(ZtTitle, TextMovesUpByStepFromTheBottom)
 TEST(ZtTitle, SunkenBorderMakesTheTextEnterLater)
 {
     // Same client height; the bordered one is 4 pixels taller outside.
-    Scroller plain(100, 60, bsNone);
-    Scroller sunken(104, 64, bsSingle);
+    Scroller plain(100, 60, TBorderStyle::bsNone);
+    Scroller sunken(104, 64, TBorderStyle::bsSingle);
     ASSERT_EQ(sunken.contentsRect().size(), QSize(100, 60));
     for (Scroller* t : {&plain, &sunken}) {
-        t->SetAlignment(taLeftJustify);
+        t->SetAlignment(TAlignment::taLeftJustify);
         t->SetTitles({"Ж"_cp});
         Tick(*t, 25);
     }
@@ -436,7 +437,7 @@ TEST(ZtTitle, SunkenBorderMakesTheTextEnterLater)
 
 TEST(ZtTitle, NewLinesContinueFromTheCurrentPosition)
 {
-    Scroller t(100, 60, bsNone);
+    Scroller t(100, 60, TBorderStyle::bsNone);
     t.SetTitles({"Ж"_cp});
     Tick(t, 30);
     Client(t);
@@ -448,14 +449,14 @@ TEST(ZtTitle, NewLinesContinueFromTheCurrentPosition)
 
 TEST(ZtTitle, LinesAreAlignedAndClipped)
 {
-    Scroller t(120, 80, bsNone);
+    Scroller t(120, 80, TBorderStyle::bsNone);
     t.SetTitles({"Ш"_cp});
     Tick(t, 60);
-    t.SetAlignment(taLeftJustify);
+    t.SetAlignment(TAlignment::taLeftJustify);
     const QRect left = Ink(Client(t));
-    t.SetAlignment(taRightJustify);
+    t.SetAlignment(TAlignment::taRightJustify);
     const QRect right = Ink(Client(t));
-    t.SetAlignment(taCenter);
+    t.SetAlignment(TAlignment::taCenter);
     const QRect centre = Ink(Client(t));
     EXPECT_GE(left.left(), 2);
     EXPECT_LE(left.left(), 4);
@@ -477,8 +478,8 @@ TEST(ZtTitle, LinesAreAlignedAndClipped)
 
 TEST(ZtTitle, TabsAreExpanded)
 {
-    Scroller t(200, 60, bsNone);
-    t.SetAlignment(taLeftJustify);
+    Scroller t(200, 60, TBorderStyle::bsNone);
+    t.SetAlignment(TAlignment::taLeftJustify);
     Tick(t, 40);
     t.SetTitles({"Ж Ж"_cp});
     const int spaced = Ink(Client(t)).width();
@@ -488,8 +489,8 @@ TEST(ZtTitle, TabsAreExpanded)
 
 TEST(ZtTitle, PaintBeforeDrawsUnderTransparentText)
 {
-    Scroller t(100, 60, bsNone);
-    t.SetAlignment(taLeftJustify);
+    Scroller t(100, 60, TBorderStyle::bsNone);
+    t.SetAlignment(TAlignment::taLeftJustify);
     t.SetTitles({"Ж"_cp});
     Tick(t, 40);
     const QRect plain = Ink(Client(t));
@@ -511,8 +512,8 @@ TEST(ZtTitle, PaintBeforeDrawsUnderTransparentText)
 
 TEST(ZtTitle, PaintAfterDrawsOverTheText)
 {
-    Scroller t(100, 60, bsNone);
-    t.SetAlignment(taLeftJustify);
+    Scroller t(100, 60, TBorderStyle::bsNone);
+    t.SetAlignment(TAlignment::taLeftJustify);
     t.SetTitles({"Ж"_cp});
     Tick(t, 40);
     const QRect plain = Ink(Client(t));
@@ -526,7 +527,7 @@ TEST(ZtTitle, PaintAfterDrawsOverTheText)
 
 TEST(ZtTitle, ColourAndFontColourRepaint)
 {
-    Scroller t(60, 40, bsNone);
+    Scroller t(60, 40, TBorderStyle::bsNone);
     t.SetColor(clNavy);
     t.SetTitles({"ЖЖЖЖ"_cp});
     t.SetFontColor(clYellow);

@@ -2,8 +2,10 @@
 
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
+#include "platform/QtColor.h"
 #include "support/Zt_Msg.h"
 #include "support/Zt_Str.h"
+#include "support/Zt_toolsDesktop.h"
 #include "Fakes.h"
 
 #include <QApplication>
@@ -105,10 +107,7 @@ TEST(ExeDir, IsTheProgramDirectoryWithSeparator)
     ASSERT_FALSE(dir.empty());
     EXPECT_EQ(dir.back(), '/');
     EXPECT_EQ(dir, platform::ToCp1251(QApplication::applicationDirPath()) + "/");
-    platform::SetProgramDirForTesting("/tmp/elsewhere");
-    EXPECT_EQ(ExeDir(), "/tmp/elsewhere/");
-    platform::SetProgramDirForTesting("");
-    EXPECT_EQ(ExeDir(), dir);
+    EXPECT_EQ(dir, platform::ProgramDir());
 }
 
 TEST(CopyFileTo, CopiesWholeContentReplacingTheDestination)
@@ -167,17 +166,17 @@ TEST(InfoBox, ClearsBusyCursorAndReturnsOk)
 
 TEST(PlayWave, GoesThroughThePlayerOnlyWhenEnabled)
 {
-    FakeServices fakes;
-    EXPECT_FALSE(PlayWave("/x/Bog.wav", false, true));
-    EXPECT_TRUE(fakes.sound.played.empty());
+    FakeSound sound;
+    EXPECT_FALSE(PlayWave(sound, "/x/Bog.wav", false, true));
+    EXPECT_TRUE(sound.played.empty());
 
-    EXPECT_TRUE(PlayWave("/x/Bog.wav", true, true));
-    fakes.sound.accept = false;
-    EXPECT_FALSE(PlayWave("/x/Net.wav", true, false));
-    ASSERT_EQ(fakes.sound.played.size(), 2u);
-    EXPECT_EQ(fakes.sound.played[0].path, "/x/Bog.wav");
-    EXPECT_TRUE(fakes.sound.played[0].wait);
-    EXPECT_FALSE(fakes.sound.played[1].wait);
+    EXPECT_TRUE(PlayWave(sound, "/x/Bog.wav", true, true));
+    sound.accept = false;
+    EXPECT_FALSE(PlayWave(sound, "/x/Net.wav", true, false));
+    ASSERT_EQ(sound.played.size(), 2u);
+    EXPECT_EQ(sound.played[0].path, "/x/Bog.wav");
+    EXPECT_TRUE(sound.played[0].wait);
+    EXPECT_FALSE(sound.played[1].wait);
 }
 
 TEST(ShellOpen, HandsTheTargetToTheShell)

@@ -1,5 +1,6 @@
 #include "bestplayers/master.h"
 #include "game/Game.h"
+#include "game/ProgramServices.h"
 #include "platform/Application.h"
 #include "platform/Cp1251.h"
 #include "platform/FirstFrame.h"
@@ -62,7 +63,8 @@ int main(int argc, char* argv[])
     if (platform::CloseRequested())
         return 0;
 
-    TForm1 form;
+    ProgramServices services;
+    TForm1 form(services.Services());
     std::unique_ptr<TBestUser> BestUser;  // never shown: every showing of a table makes its own
 
     if (form.TerminateRequested() || platform::CloseRequested())

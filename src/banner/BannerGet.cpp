@@ -9,7 +9,7 @@
 #include "platform/Text.h"
 #include "support/Zt_Ini.h"
 #include "support/Zt_Regis.h"
-#include "support/Zt_tools.h"
+#include "support/Zt_toolsDesktop.h"
 
 #include <QDate>
 #include <QFile>

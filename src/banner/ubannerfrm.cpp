@@ -2,10 +2,11 @@
 
 #include "controls/RxGIFAnimator.h"
 #include "platform/Cp1251.h"
+#include "platform/QtColor.h"
 #include "platform/TColor.h"
 #include "platform/Text.h"
 #include "support/Zt_Ini.h"
-#include "support/Zt_tools.h"
+#include "support/Zt_toolsDesktop.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

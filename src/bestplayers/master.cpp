@@ -1,13 +1,12 @@
 #include "bestplayers/master.h"
 
-#include "bestplayers/BestTable.h"
 #include "controls/Fonts.h"
 #include "controls/GradBtn.h"
+#include "engine/BestTable.h"
 #include "platform/Cp1251.h"
-#include "platform/Paths.h"
+#include "platform/QtColor.h"
 #include "platform/Services.h"
 #include "support/Zt_Str.h"
-#include "support/Zt_tools.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -125,16 +124,11 @@ void TBestUser::showEvent(QShowEvent* event)
     GradBtn23->setFocus(Qt::OtherFocusReason);
 }
 
-void ShowBestPlayers(const std::string& fileName, const std::string& key, const std::string& playerName,
-                     const std::string& scoreText, const std::string& title)
+void ShowBestTable(platform::IDialogs& dialogs, const std::string& title, const std::vector<BestRow>& rows)
 {
     auto window = std::make_unique<TBestUser>(QApplication::activeWindow());
     window->SetTitle(title);
-    // The file is brought up to date before the window shows; a failed write
-    // raises here and no window appears. An installed game keeps the table in
-    // the player's folder, as the data folder is not the player's to write.
-    const std::vector<BestRow> rows = UpdateBestTable(platform::KeptFile(fileName), key, playerName, scoreText);
     for (const BestRow& row : rows)
         window->AddRow(row.Score(), row.Name(), row.Date());
-    platform::Dialogs().showModal(*window);
+    dialogs.showModal(*window);
 }

@@ -3,13 +3,18 @@
 #include <QDialog>
 
 #include <string>
+#include <vector>
 
+class BestRow;
 class QFrame;
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TGradBtn;
 class TZtStr;
+namespace platform {
+class IDialogs;
+}
 
 // The best-players window: a title, the ten rows of one table and a close
 // button. Each showing creates its own; it keeps no state of its own.
@@ -33,8 +38,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-// Brings the table of key in fileName (beside the executable) up to date with the
-// new result, when score text or player name is given, writes it back and shows
-// it modally under title.
-void ShowBestPlayers(const std::string& fileName, const std::string& key, const std::string& playerName,
-                     const std::string& scoreText, const std::string& title);
+// Shows one table modally, under its title and with its rows in rank order, in
+// a window made for the showing and gone when it closes.
+void ShowBestTable(platform::IDialogs& dialogs, const std::string& title, const std::vector<BestRow>& rows);

@@ -4,6 +4,7 @@
 #include "controls/Fonts.h"
 #include "controls/GradFill.h"
 #include "platform/Cp1251.h"
+#include "platform/QtColor.h"
 
 #include <QAccessible>
 #include <QApplication>

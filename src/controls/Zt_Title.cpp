@@ -2,6 +2,7 @@
 
 #include "controls/Fonts.h"
 #include "platform/Cp1251.h"
+#include "platform/QtColor.h"
 
 #include <QBackingStore>
 #include <QMetaMethod>

@@ -28,13 +28,18 @@ class QTimer;
 // painter of the frame, so a handler may draw under or over the text (the
 // scroller then draws every frame in full).
 
-enum TAlignment : int { taLeftJustify, taRightJustify, taCenter };
-enum TBorderStyle : int { bsNone, bsSingle };
-enum TBevelCut : int { bvNone, bvLowered, bvRaised, bvSpace };
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum class TBorderStyle { bsNone, bsSingle };
+enum class TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 
 class TZtTitle : public QFrame {
     Q_OBJECT
 public:
+    // The scroller's own code names the values as the form does.
+    using enum TAlignment;
+    using enum TBorderStyle;
+    using enum TBevelCut;
+
     explicit TZtTitle(QWidget* owner = nullptr);
     ~TZtTitle() override;
 

@@ -6,14 +6,13 @@
 #include "controls/RxGIFAnimator.h"
 #include "controls/SpokenText.h"
 #include "controls/Zt_Title.h"
-#include "game/Preferences.h"
 #include "platform/Application.h"
 #include "platform/Cp1251.h"
 #include "platform/FirstFrame.h"
 #include "platform/Services.h"
-#include "platform/TextLines.h"
 #include "platform/WindowSystem.h"
 #include "support/Zt_tools.h"
+#include "support/Zt_toolsDesktop.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -45,7 +44,8 @@ void setColors(QWidget* widget, const QColor& background, const QColor& text)
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+TForm1::TForm1(const WindowServices& services, QWidget* parent)
+    : QMainWindow(parent), FServices(services), FPrefs(services.game.settings), FEngine(*this, services.game)
 {
     setWindowTitle(QStringLiteral("Игра \"Тарквиль\""));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -79,7 +79,7 @@ void TForm1::createControls()
     RxGIF->setGeometry(3, 4, 88, 31);
     RxGIF->setCursor(Qt::PointingHandCursor);
     RxGIF->SetAnimate(true);
-    RxGIF->LoadFromFile(ExeDir() + "logo.gif");
+    RxGIF->LoadFromFile(FServices.game.data.Path("logo.gif"));
     RxGIF->setAccessibleName(QStringLiteral("Тарквиль"));
 
     createTextControls(client);
@@ -133,7 +133,7 @@ void TForm1::createPanels(QWidget* client)
     ZtTitle1 = new TZtTitle(client);
     ZtTitle1->setObjectName(QStringLiteral("ZtTitle1"));
     ZtTitle1->setGeometry(5, 84, 85, 282);
-    ZtTitle1->SetBorderStyle(bsNone);
+    ZtTitle1->SetBorderStyle(TBorderStyle::bsNone);
     ZtTitle1->setFont(controls::PixelFont("MS Sans Serif", 16));
     ZtTitle1->SetFontColor(clLime);
     ZtTitle1->setAccessibleName(QStringLiteral("Титры"));
@@ -203,14 +203,13 @@ void TForm1::FormCreate()
 {
     // Without its data folder nothing below can work: name the folder and stop.
     if (const std::string problem = dataFolderProblem(); !problem.empty()) {
-        platform::Dialogs().messageBox(problem, "Ошибка"_cp, platform::MsgIcon::Error);
+        FServices.dialogs.messageBox(problem, "Ошибка"_cp, platform::MsgIcon::Error);
         requestTerminate();
         return;
     }
-    const std::string library = ExeDir() + "brinmor.dll";
+    const std::string library = FServices.game.data.Path("brinmor.dll");
     if (!QFileInfo::exists(platform::FromCp1251(library))) {
-        platform::Dialogs().messageBox("Отсутствует файл \"BRINMOR.DLL\""_cp, "Ошибка"_cp,
-                                       platform::MsgIcon::Error);
+        FServices.dialogs.messageBox("Отсутствует файл \"BRINMOR.DLL\""_cp, "Ошибка"_cp, platform::MsgIcon::Error);
         requestTerminate();
     }
     FEngine.Game().ClassicMode = true;
@@ -218,21 +217,22 @@ void TForm1::FormCreate()
     ZtTitle1->move(0, ZtTitle1->y());
     ZtTitle1->resize(width(), ZtTitle1->height());
     try {
-        ZtTitle1->SetTitles(platform::LoadTextLines(ExeDir() + "brinmor.txt"));
+        ZtTitle1->SetTitles(FServices.game.data.Lines("brinmor.txt"));
         loadSettingsTicks();
     } catch (const std::exception& e) {
         platform::Application::ShowException(e);
     }
 }
 
-// The data folder (ExeDir) must be there and readable; the text names it.
-std::string TForm1::dataFolderProblem()
+// The data folder must be there and readable; the text names it.
+std::string TForm1::dataFolderProblem() const
 {
-    const QFileInfo folder(platform::FromCp1251(ExeDir()));
+    const std::string dir = FServices.game.data.Dir();
+    const QFileInfo folder(platform::FromCp1251(dir));
     if (!folder.isDir())
-        return "Не найдена папка с файлами игры:\n"_cp + ExeDir();
+        return "Не найдена папка с файлами игры:\n"_cp + dir;
     if (!folder.isReadable() || !folder.isExecutable())
-        return "Нет доступа к папке с файлами игры:\n"_cp + ExeDir();
+        return "Нет доступа к папке с файлами игры:\n"_cp + dir;
     return std::string();
 }
 
@@ -244,14 +244,14 @@ void TForm1::requestTerminate()
 
 void TForm1::loadSettingsTicks()
 {
-    MMZwuk->setChecked(prefs::SoundOn());
-    FEngine.Game().PlayerName = prefs::RegisteredOwner();
-    const int level = prefs::Level();
+    MMZwuk->setChecked(FPrefs.SoundOn());
+    FEngine.Game().PlayerName = FPrefs.RegisteredOwner();
+    const int level = FPrefs.Level();
     U1->setChecked(level == 1);
     U2->setChecked(level == 2);
     U3->setChecked(level == 3);
-    U4->setChecked(prefs::CheatSheet());
-    const int category = prefs::Category();
+    U4->setChecked(FPrefs.CheatSheet());
+    const int category = FPrefs.Category();
     for (QAction* item : Categories)
         item->setChecked(Tag(item) == category);
 }
@@ -335,27 +335,22 @@ void TForm1::CloseMessage()
 
 void TForm1::ShowError(const std::string& text)
 {
-    platform::Dialogs().messageBox(text, "Ошибка"_cp, platform::MsgIcon::Error);
+    FServices.dialogs.messageBox(text, "Ошибка"_cp, platform::MsgIcon::Error);
 }
 
 void TForm1::AskWord(std::string& text)
 {
     constexpr int kNoWordLimit = 32767;
-    platform::Dialogs().inputBox(std::string(), "Говори если знаешь!"_cp, text, kNoWordLimit);
+    FServices.dialogs.inputBox(std::string(), "Говори если знаешь!"_cp, text, kNoWordLimit);
 }
 
 void TForm1::AskName(std::string& name)
 {
     constexpr int kNameLimit = 255;
-    platform::Dialogs().inputBox("Тарквиль"_cp, "Как тебя зовут?"_cp, name, kNameLimit);
+    FServices.dialogs.inputBox("Тарквиль"_cp, "Как тебя зовут?"_cp, name, kNameLimit);
 }
 
 // ---- Handlers into the engine
-
-void TForm1::Start()
-{
-    FEngine.Start();
-}
 
 void TForm1::AlphaPanel1ValueChange(TGradBtn* Sender)
 {
@@ -367,11 +362,6 @@ void TForm1::GradButton1Click(TGradBtn*)
     FEngine.NameWord();
 }
 
-void TForm1::GameOver(bool Won)
-{
-    FEngine.GameOver(Won);
-}
-
 void TForm1::GameClear()
 {
     FEngine.GameClear();
@@ -379,7 +369,7 @@ void TForm1::GameClear()
 
 void TForm1::Timer1Timer()
 {
-    FEngine.Timer1Timer();
+    FEngine.CountSecond();
 }
 
 // ---- The window
@@ -402,7 +392,14 @@ void TForm1::CloseOnSignal()
 
 void TForm1::FormClose()
 {
-    Wave("Oshibkoy", false, true);
+    playFarewell("Oshibkoy");
+}
+
+// Once a termination signal closes the window, it plays nothing.
+void TForm1::playFarewell(const std::string& name)
+{
+    if (!FQuietClose)
+        PlayWave(FServices.game.sound, FServices.game.data.Path(name + ".wav"), MMZwuk->isChecked(), true);
 }
 
 // Leaving through the menu ends the event loop without closing the window, so
@@ -411,7 +408,7 @@ void TForm1::N8Click()
 {
     RxGIF->SetAnimate(false);
     FEngine.Close();
-    Wave("zahodi", false, true);
+    playFarewell("zahodi");
     FExiting = true;
     QCoreApplication::exit(0);
 }
@@ -433,17 +430,17 @@ void TForm1::N10Click()
         "слово, названное целиком, — 25 баллов за каждую закрытую букву.\n"
         "\n"
         "Сделано на Qt 6, libjpeg-turbo, libcurl и SDL2_mixer."_cp;
-    platform::Dialogs().messageBox(text, "О программе"_cp, platform::MsgIcon::Information);
+    FServices.dialogs.messageBox(text, "О программе"_cp, platform::MsgIcon::Information);
 }
 
 void TForm1::N18Click()
 {
-    ShellOpen(prefs::HomePage());
+    FServices.shell.open(FPrefs.HomePage());
 }
 
 void TForm1::N19Click()
 {
-    ShellOpen("mailto:" + prefs::MailTo() + "?subject=" + "Тарквиль"_cp);
+    FServices.shell.open("mailto:" + FPrefs.MailTo() + "?subject=" + "Тарквиль"_cp);
 }
 
 // Asks the banner for its next step while it is idle; window activation

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/GameEngine.h"
-#include "game/GameView.h"
+#include "engine/GameEngine.h"
+#include "engine/GameView.h"
 #include "platform/TColor.h"
 
 #include <QMainWindow>
@@ -24,6 +24,14 @@ namespace controls {
 class SpokenLabel;
 }
 
+// What the window works with: the services of its engine, and the boxes and
+// the desktop shell of its own commands.
+struct WindowServices {
+    GameServices game;
+    platform::IDialogs& dialogs;
+    platform::IShell& shell;
+};
+
 // The main window: the idle screen between games, the game screen and the menu.
 // The game itself is the engine's; the window shows it (as the engine's view)
 // and hands it the player's input. Handlers keep the names of the controls and
@@ -35,7 +43,7 @@ class SpokenLabel;
 class TForm1 : public QMainWindow, public IGameView {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(const WindowServices& services, QWidget* parent = nullptr);
     ~TForm1() override;
 
     GameEngine& Engine() { return FEngine; }
@@ -44,10 +52,8 @@ public:
     bool TerminateRequested() const { return FTerminateRequested; }
 
     // ---- The game (to the engine)
-    void Start();
     void AlphaPanel1ValueChange(TGradBtn* Sender);
     void GradButton1Click(TGradBtn* Sender);
-    void GameOver(bool Won);
     void GameClear();
     void Timer1Timer();
 
@@ -60,8 +66,8 @@ public:
     void U3Click();
     void U4Click();   // "Шпаргалка"
     void MMZwukClick();
-    void N110Click();
-    void N21Click();
+    void N110Click();  // "Лучшие игроки": the classic table
+    void N21Click();   // the quiz table
     void N8Click();   // "Выход"
     void N10Click();  // "О программе"
     void N18Click();  // "Домашняя страница"
@@ -84,6 +90,9 @@ public:
 
     // The value a menu item stands for (category or level).
     static int Tag(const QAction* item);
+    // Table key and title of the best players of a mode.
+    std::string Metka(bool ClassicGame) const;
+    std::string Zag(bool ClassicGame) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -97,19 +106,18 @@ private:
     void ShowGameScreen(bool quizGame) override;
     void SetQuestion(const std::string& question) override;
     void Btn(bool English) override;
-    std::string BtnColor(int Tag, TColor BeginColor, TColor EndColor) override;
-    void MarkLetter(int Tag, bool Found) override;
+    void BtnColor(int Tag, TColor BeginColor, TColor EndColor) override;
+    void MarkLetter(int tag, bool found) override;
     void SetMaskText(const std::string& text) override;
     void SetStatusText(const std::string& text) override;
     void RedrawNow() override;
     void ViewJpeg(int Stage) override;
-    void Wave(const std::string& Name, bool WaitIfSilent, bool Synchronous) override;
     void ShowMessage(const std::string& caption, const std::string& text, TColor windowColor) override;
     void CloseMessage() override;
     void ShowError(const std::string& text) override;
     void AskWord(std::string& text) override;
     void AskName(std::string& name) override;
-    void ShowBestPlayers(bool classicGame, const std::string& playerName, const std::string& resultText) override;
+    void ShowBestPlayers(const std::string& title, const std::vector<BestRow>& rows) override;
 
     void FormCreate();
     void createControls();
@@ -122,18 +130,20 @@ private:
     void centreLogo();
     void afterFirstFrame();
     void loadSettingsTicks();
-    static std::string dataFolderProblem();
+    std::string dataFolderProblem() const;
     void requestTerminate();
+    // "Oshibkoy" and "zahodi", the window's own sounds, heard to their end.
+    void playFarewell(const std::string& name);
     void chooseLevel(int level);
     bool gameScreenUp() const;
-    TGradBtn* letterButton(char caption) const;
+    // The key that carries the letter in the layout shown, or nullptr.
+    TGradBtn* letterButton(char letter) const;
     bool typeLetter(const QString& text);
-    // Table key and title of the best players of a mode (GameBest.cpp).
-    std::string Metka(bool ClassicGame) const;
-    std::string Zag(bool ClassicGame) const;
 
+    WindowServices FServices;
+    Preferences FPrefs;
     // Built before the controls, which hand it their input.
-    GameEngine FEngine{*this};
+    GameEngine FEngine;
 
     // ---- Controls, in the order they are created
     TRxGIFAnimator* RxGIF = nullptr;
@@ -173,6 +183,7 @@ private:
     QAction* N19 = nullptr;
 
     controls::SpokenLabel* FStatusPanel = nullptr;
+    bool FEnglishKeys = false;  // the layout the keys show
     bool FTerminateRequested = false;
     bool FFirstFrameOut = false;  // the window has been on the screen once
     bool FBannerDue = false;      // activated before that: the banner's step waits for it

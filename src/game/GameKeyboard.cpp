@@ -3,6 +3,7 @@
 #include "controls/Fonts.h"
 #include "controls/GradBtn.h"
 #include "controls/SpokenText.h"
+#include "engine/KeyboardLayout.h"
 #include "platform/Cp1251.h"
 
 #include <QApplication>
@@ -11,22 +12,9 @@
 
 namespace {
 
-constexpr int kKeys = 33;
+using keyboard::kKeys;
 constexpr int kKeysPerRow = 11;
 constexpr int kKeySize = 25;
-
-// Captions by tag - 1. The English table ends in seven blanks.
-const std::string& russianCaptions()
-{
-    static const std::string captions = "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"_cp;
-    return captions;
-}
-
-const std::string& englishCaptions()
-{
-    static const std::string captions = "ABCDEFGHIJKLMNOPQRSTUVWXYZ       ";
-    return captions;
-}
 
 // The settings the letter buttons and "Знаю слово!" share.
 void setCommonLook(TGradBtn* button)
@@ -85,7 +73,7 @@ void TForm1::createKeyboard()
             button->SetBtnShadowClr(clCaptionText);
         button->SetBeginColor(clBlack);
         button->SetEndColor(tag == 1 ? clBlue : clGray);
-        button->SetCaption(std::string(1, russianCaptions()[std::size_t(tag - 1)]));
+        button->SetCaption(std::string(1, keyboard::Letter(false, tag)));
         connect(button, &TGradBtn::OnClick, this, &TForm1::AlphaPanel1ValueChange);
         Letters[std::size_t(tag - 1)] = button;
     }
@@ -104,42 +92,37 @@ void TForm1::createKeyboard()
 
 void TForm1::Btn(bool English)
 {
-    const std::string& table = English ? englishCaptions() : russianCaptions();
+    FEnglishKeys = English;
     for (TGradBtn* button : findChildren<TGradBtn*>()) {
         const int tag = button->Tag();
         if (tag >= 1 && tag <= kKeys)
-            button->SetCaption(std::string(1, table[std::size_t(tag - 1)]));
+            button->SetCaption(std::string(1, keyboard::Letter(English, tag)));
     }
 }
 
-std::string TForm1::BtnColor(int Tag, TColor BeginColor, TColor EndColor)
+void TForm1::BtnColor(int Tag, TColor BeginColor, TColor EndColor)
 {
-    std::string caption;
     for (TGradBtn* button : findChildren<TGradBtn*>()) {
         if (button->Tag() != Tag)
             continue;
         button->SetBeginColor(BeginColor);
         button->SetEndColor(EndColor);
-        caption = button->Caption();
     }
     RedrawNow();
-    return caption;
 }
 
 // A reader hears the result with the letter's name: "А, нет в слове".
-void TForm1::MarkLetter(int Tag, bool Found)
+void TForm1::MarkLetter(int tag, bool found)
 {
-    if (Tag >= 1 && Tag <= kKeys)
-        controls::SetDescription(Letters[std::size_t(Tag - 1)],
-                                 Found ? QStringLiteral("есть в слове") : QStringLiteral("нет в слове"));
+    if (tag >= 1 && tag <= kKeys)
+        controls::SetDescription(Letters[std::size_t(tag - 1)],
+                                 found ? QStringLiteral("есть в слове") : QStringLiteral("нет в слове"));
 }
 
-TGradBtn* TForm1::letterButton(char caption) const
+TGradBtn* TForm1::letterButton(char letter) const
 {
-    for (TGradBtn* button : Letters)
-        if (button->Caption().size() == 1 && button->Caption()[0] == caption)
-            return button;
-    return nullptr;
+    const int tag = keyboard::TagOf(FEnglishKeys, letter);
+    return tag ? Letters[std::size_t(tag - 1)] : nullptr;
 }
 
 // A letter typed while the game screen is up clicks the button that carries it,

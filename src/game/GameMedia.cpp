@@ -1,31 +1,18 @@
-// Sounds and the hangman pictures. The pictures are JPEG resources of
-// brinmor.dll, read from the file on every call; nothing of it stays open.
+// The sound switch and the hangman pictures. The pictures are JPEG resources
+// of brinmor.dll, read from the file on every call; nothing of it stays open.
 #include "game/Game.h"
 
 #include "controls/SpokenText.h"
-#include "game/GameRules.h"
-#include "game/Preferences.h"
+#include "engine/GameRules.h"
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
 #include "platform/JpegImage.h"
 #include "platform/PeResources.h"
 #include "platform/Services.h"
-#include "support/Zt_tools.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QPixmap>
-
-// Once a termination signal closes the window, what is left of the event in
-// progress plays nothing and waits for nothing.
-void TForm1::Wave(const std::string& Name, bool WaitIfSilent, bool Synchronous)
-{
-    if (FQuietClose)
-        return;
-    const bool played = PlayWave(ExeDir() + Name + ".wav", MMZwuk->isChecked(), Synchronous);
-    if (!played && WaitIfSilent)
-        platform::Clock().pause(2000);
-}
 
 // A picture that is missing or damaged hides the gallows, says so once per run
 // and lets the game go on.
@@ -39,7 +26,8 @@ void TForm1::ViewJpeg(int Stage)
     }
     QImage picture;
     try {
-        if (const auto bytes = platform::ReadRcDataResource(ExeDir() + "brinmor.dll", std::uint32_t(Stage)))
+        const std::string library = FServices.game.data.Path("brinmor.dll");
+        if (const auto bytes = platform::ReadRcDataResource(library, std::uint32_t(Stage)))
             picture = platform::DecodeJpeg(*bytes);
     } catch (const platform::Error&) {
         // The library was there at start-up; losing it since is one more damage.
@@ -48,8 +36,8 @@ void TForm1::ViewJpeg(int Stage)
         Image1->hide();
         if (!FPictureFaultReported) {
             FPictureFaultReported = true;
-            platform::Dialogs().messageBox("Файл BRINMOR.DLL повреждён: нет рисунка "_cp + std::to_string(Stage),
-                                           "Ошибка"_cp, platform::MsgIcon::Error);
+            FServices.dialogs.messageBox("Файл BRINMOR.DLL повреждён: нет рисунка "_cp + std::to_string(Stage),
+                                         "Ошибка"_cp, platform::MsgIcon::Error);
         }
         return;
     }
@@ -60,5 +48,5 @@ void TForm1::ViewJpeg(int Stage)
 void TForm1::MMZwukClick()
 {
     MMZwuk->setChecked(!MMZwuk->isChecked());
-    prefs::SetSoundOn(MMZwuk->isChecked());
+    FPrefs.SetSoundOn(MMZwuk->isChecked());
 }

@@ -1,6 +1,5 @@
 #include "game/Game.h"
 
-#include "game/Preferences.h"
 #include "platform/Cp1251.h"
 #include "platform/GccBug105651.h"
 
@@ -129,8 +128,12 @@ void TForm1::createMenu()
     U3->setData(3);
     addSeparator(N3, "N4");
     U4 = addItem(this, N3, "U4", "Шпаргалка", [](TForm1* f, QAction*) { f->U4Click(); }, true);
+    // The quiz's tables follow the tick, whoever sets it.
+    connect(U4, &QAction::toggled, this, [this](bool ticked) { FEngine.SetCheatSheet(ticked); });
     addSeparator(N11, "N5");
     MMZwuk = addItem(this, N11, "MMZwuk", "Звук", [](TForm1* f, QAction*) { f->MMZwukClick(); }, true);
+    // The game's sounds follow the tick, whoever sets it.
+    connect(MMZwuk, &QAction::toggled, this, [this](bool ticked) { FEngine.SetSoundOn(ticked); });
     MMZwuk->setToolTip(text("Включение/выключение звука"));
     MMZwuk->setChecked(true);
 
@@ -139,9 +142,9 @@ void TForm1::createMenu()
     N10->setToolTip(text("О программе"));
     addSeparator(N9, "N14");
     N18 = addItem(this, N9, "N18", "Домашняя страница", [](TForm1* f, QAction*) { f->N18Click(); });
-    N18->setToolTip(platform::FromCp1251(prefs::HomePage()));
+    N18->setToolTip(platform::FromCp1251(FPrefs.HomePage()));
     N19 = addItem(this, N9, "N19", "Напишите письмо", [](TForm1* f, QAction*) { f->N19Click(); });
-    N19->setToolTip(platform::FromCp1251(prefs::MailTo()));
+    N19->setToolTip(platform::FromCp1251(FPrefs.MailTo()));
 }
 
 // ---- The game commands. A new game waits for the input that came before it.
@@ -158,7 +161,7 @@ void TForm1::N12Click()
 
 void TForm1::K3Click(QAction* Sender)
 {
-    prefs::SetCategory(Tag(Sender));
+    FPrefs.SetCategory(Tag(Sender));
     for (QAction* item : Categories)
         item->setChecked(item == Sender);
     FEngine.NewClassicGame();
@@ -169,7 +172,7 @@ void TForm1::chooseLevel(int level)
     U1->setChecked(level == 1);
     U2->setChecked(level == 2);
     U3->setChecked(level == 3);
-    prefs::SetLevel(level);
+    FPrefs.SetLevel(level);
     N12Click();
 }
 
@@ -191,5 +194,5 @@ void TForm1::U3Click()
 void TForm1::U4Click()
 {
     U4->setChecked(!U4->isChecked());
-    prefs::SetCheatSheet(U4->isChecked());
+    FPrefs.SetCheatSheet(U4->isChecked());
 }

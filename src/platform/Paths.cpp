@@ -22,12 +22,6 @@
 namespace platform {
 namespace {
 
-std::optional<DataLocation>& locationOverride()
-{
-    static std::optional<DataLocation> location;
-    return location;
-}
-
 std::string withSlash(std::string dir)
 {
     if (dir.empty() || dir.back() != '/')
@@ -62,14 +56,6 @@ std::string executableDir()
     return fromNative(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2));
 }
 
-const DataLocation& dataLocation()
-{
-    if (locationOverride())
-        return *locationOverride();
-    static const DataLocation real = LocateData(executableDir());
-    return real;
-}
-
 bool writable(const std::string& dir)
 {
     return ::access(NativePath(dir).c_str(), W_OK) == 0;
@@ -90,17 +76,15 @@ DataLocation LocateData(const std::string& exeDir)
     return {fromNative(installed), false};
 }
 
-std::string ProgramDir()
+const DataLocation& ProgramData()
 {
-    return dataLocation().dir;
+    static const DataLocation real = LocateData(executableDir());
+    return real;
 }
 
-void SetProgramDirForTesting(const std::string& dir, bool installed)
+std::string ProgramDir()
 {
-    if (dir.empty())
-        locationOverride().reset();
-    else
-        locationOverride() = DataLocation{withSlash(dir), !installed};
+    return ProgramData().dir;
 }
 
 std::string ConfigDir()
@@ -120,9 +104,8 @@ std::string PlayerDataDir()
     return fromNative(xdgDir("XDG_DATA_HOME", ".local/share") + QStringLiteral("/Zemtak/Brinmor"));
 }
 
-std::string WritableDir()
+std::string WritableDir(const DataLocation& data)
 {
-    const DataLocation& data = dataLocation();
     if (data.besideExecutable && writable(data.dir))
         return data.dir;
     const std::string dir = PlayerDataDir();
@@ -130,10 +113,10 @@ std::string WritableDir()
     return dir;
 }
 
-std::string KeptFile(const std::string& name)
+std::string KeptFile(const DataLocation& data, const std::string& name)
 {
-    const std::string kept = WritableDir() + name;
-    const std::string beside = ProgramDir() + name;
+    const std::string kept = WritableDir(data) + name;
+    const std::string beside = data.dir + name;
     if (kept == beside || QFileInfo::exists(toQt(kept)))
         return kept;
     if (const auto old = ReadWholeFile(NativePath(beside))) {

@@ -20,11 +20,9 @@ struct DataLocation {
 // folder is returned even when it is missing, so the error can name it.
 DataLocation LocateData(const std::string& exeDir);
 
-// The game's data folder (LocateData of the running executable). Tests may point
-// it elsewhere; such a folder counts as lying beside the executable unless
-// installed is true.
+// The game's data folder: LocateData of the running executable, and its dir.
+const DataLocation& ProgramData();
 std::string ProgramDir();
-void SetProgramDirForTesting(const std::string& dir, bool installed = false);  // empty restores the real one
 
 // $XDG_CONFIG_HOME/Zemtak/ (default ~/.config/Zemtak/): home of registry.reg.
 std::string ConfigDir();
@@ -39,14 +37,14 @@ std::string PlayerDataDir();
 // table): the data folder itself when it lies beside the executable and may be
 // written, else PlayerDataDir, created when first asked for. An installed data
 // folder is never written, not even by root.
-std::string WritableDir();
+std::string WritableDir(const DataLocation& data);
 
 // The file of that name in WritableDir, for a file the game reads and rewrites.
-// When it is not there yet but a copy lies beside the data, that copy is carried
-// over first, so reads see the writable folder's copy, else the data folder's,
-// and nothing kept in the old copy is lost. A failure here is left to the write
-// that follows, which reports it.
-std::string KeptFile(const std::string& name);
+// When it is not there yet but a copy lies in the data folder, that copy is
+// carried over first, so reads see the writable folder's copy, else the data
+// folder's, and nothing kept in the old copy is lost. A failure here is left to
+// the write that follows, which reports it.
+std::string KeptFile(const DataLocation& data, const std::string& name);
 
 // Windows-1251 path to the file system's encoding; "\" separators become "/", so
 // names such as "DIC\7.dic" work as written.

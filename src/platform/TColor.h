@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QColor>
-
 #include <cstdint>
 
 // A colour as the game's forms store it: red + 256 * green + 65536 * blue when
 // the top byte is 0; with the top bit set, the low byte indexes the desktop's
-// colour table and is resolved through the application palette when drawing.
+// colour table and is resolved through the application palette when drawing
+// (platform/QtColor.h).
 using TColor = std::uint32_t;
 
 inline constexpr TColor clBlack = 0x000000;
@@ -33,12 +32,3 @@ constexpr TColor RGBColor(int r, int g, int b)
 {
     return TColor(r & 0xFF) | (TColor(g & 0xFF) << 8) | (TColor(b & 0xFF) << 16);
 }
-
-// Plain RGB reading: system-colour bits are ignored (gradients use this).
-inline QColor PlainColor(TColor c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
-// Resolves system colours through the application palette; plain colours as they are.
-QColor ResolveColor(TColor c);

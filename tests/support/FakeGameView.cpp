@@ -1,24 +1,12 @@
 #include "FakeGameView.h"
 
-#include "platform/Cp1251.h"
+#include "engine/KeyboardLayout.h"
 
 #include <algorithm>
 
-namespace {
-
-const std::string& captions(bool english)
-{
-    static const std::string russian = "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"_cp;
-    static const std::string latin = "ABCDEFGHIJKLMNOPQRSTUVWXYZ       ";
-    return english ? latin : russian;
-}
-
-}  // namespace
-
 int FakeGameView::tagOf(char caption) const
 {
-    const std::size_t at = captions(english).find(caption);
-    return at == std::string::npos ? 0 : int(at) + 1;
+    return keyboard::TagOf(english, caption);
 }
 
 void FakeGameView::note(const std::string& entry)
@@ -59,22 +47,20 @@ void FakeGameView::Btn(bool English)
     note(English ? "keys:en" : "keys:ru");
 }
 
-std::string FakeGameView::BtnColor(int Tag, TColor BeginColor, TColor EndColor)
+void FakeGameView::BtnColor(int Tag, TColor BeginColor, TColor EndColor)
 {
     if (Tag < 1 || Tag > 33 || BeginColor != clBlack)
-        return {};
-    const std::string caption(1, captions(english)[std::size_t(Tag - 1)]);
+        return;
     tried[std::size_t(Tag - 1)] = EndColor == clBlue;
-    note(EndColor == clBlue ? "tried:" + caption : "red");
-    return caption;
+    note(EndColor == clBlue ? "tried:" + std::string(1, keyboard::Letter(english, Tag)) : "red");
 }
 
-void FakeGameView::MarkLetter(int Tag, bool Found)
+void FakeGameView::MarkLetter(int tag, bool found)
 {
-    if (Tag < 1 || Tag > 33)
+    if (tag < 1 || tag > 33)
         return;
-    marks[std::size_t(Tag - 1)] = Found ? Mark::Found : Mark::Missed;
-    note((Found ? "found:" : "missed:") + std::string(1, captions(english)[std::size_t(Tag - 1)]));
+    marks[std::size_t(tag - 1)] = found ? Mark::Found : Mark::Missed;
+    note((found ? "found:" : "missed:") + std::string(1, keyboard::Letter(english, tag)));
 }
 
 void FakeGameView::SetMaskText(const std::string& text)
@@ -98,11 +84,6 @@ void FakeGameView::ViewJpeg(int Stage)
 {
     picture = Stage;
     note("picture:" + std::to_string(Stage));
-}
-
-void FakeGameView::Wave(const std::string& Name, bool, bool)
-{
-    note("sound:" + Name);
 }
 
 void FakeGameView::ShowMessage(const std::string&, const std::string& text, TColor)
@@ -142,10 +123,11 @@ void FakeGameView::AskName(std::string& name)
     ask(typedNames, name);
 }
 
-void FakeGameView::ShowBestPlayers(bool, const std::string& playerName, const std::string& resultText)
+void FakeGameView::ShowBestPlayers(const std::string& title, const std::vector<BestRow>& rows)
 {
-    ++bestEntries;
-    note("best players:" + playerName + " " + resultText);
+    ++tablesShown;
+    bestRows = rows;
+    note("best players:" + title);
 }
 
 std::vector<std::string> FakeGameView::without(std::initializer_list<const char*> kinds) const

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "game/GameView.h"
+#include "engine/BestTable.h"
+#include "engine/GameView.h"
 
 #include <array>
 #include <deque>
@@ -12,9 +13,10 @@
 // to show and writes each request to a journal, as Windows-1251 text:
 //   "idle", "prepare", "game screen", "game screen+question", "keys:ru"/"keys:en",
 //   "red" (one per key recoloured for a new game), "tried:<caption>",
-//   "found:<caption>", "missed:<caption>", "mask:<text>", "status:<text>", "redraw", "picture:<n>", "sound:<name>",
+//   "found:<caption>", "missed:<caption>", "mask:<text>", "status:<text>", "redraw", "picture:<n>",
 //   "message:<text>", "message closed", "error:<text>", "word:<start>",
-//   "name:<start>", "best players:<name> <result>", "question:<text>".
+//   "name:<start>", "best players:<title>", "question:<text>".
+// The fake services add theirs to it (EngineFakes).
 struct FakeGameView final : IGameView {
     std::vector<std::string> journal;
     // Texts typed into the word and name prompts, in order; kCancel is the
@@ -34,9 +36,10 @@ struct FakeGameView final : IGameView {
     std::array<bool, 33> tried{};  // blue since the last new game, by tag - 1
     enum class Mark { Untried, Found, Missed };
     std::array<Mark, 33> marks{};  // since the last game screen was prepared, by tag - 1
-    int bestEntries = 0;
+    std::vector<BestRow> bestRows;  // of the table shown last
+    int tablesShown = 0;
 
-    // The tag of the key that carries this caption in the table in use.
+    // The tag of the key that carries this caption in the layout in use.
     int tagOf(char caption) const;
 
     void ShowIdleScreen() override;
@@ -44,26 +47,26 @@ struct FakeGameView final : IGameView {
     void ShowGameScreen(bool quizGame) override;
     void SetQuestion(const std::string& question) override;
     void Btn(bool English) override;
-    std::string BtnColor(int Tag, TColor BeginColor, TColor EndColor) override;
-    void MarkLetter(int Tag, bool Found) override;
+    void BtnColor(int Tag, TColor BeginColor, TColor EndColor) override;
+    void MarkLetter(int tag, bool found) override;
     void SetMaskText(const std::string& text) override;
     void SetStatusText(const std::string& text) override;
     void RedrawNow() override;
     void ViewJpeg(int Stage) override;
-    void Wave(const std::string& Name, bool WaitIfSilent, bool Synchronous) override;
     void ShowMessage(const std::string& caption, const std::string& text, TColor windowColor) override;
     void CloseMessage() override;
     void ShowError(const std::string& text) override;
     void AskWord(std::string& text) override;
     void AskName(std::string& name) override;
-    void ShowBestPlayers(bool classicGame, const std::string& playerName, const std::string& resultText) override;
+    void ShowBestPlayers(const std::string& title, const std::vector<BestRow>& rows) override;
 
     // The journal without the entries that begin with one of these.
     std::vector<std::string> without(std::initializer_list<const char*> kinds) const;
     // How many entries begin with this.
     int count(const std::string& kind) const;
+    // Adds an entry; during sees it.
+    void note(const std::string& entry);
 
 private:
-    void note(const std::string& entry);
     void ask(std::deque<std::string>& answers, std::string& text);
 };

@@ -1,17 +1,15 @@
 #pragma once
 
-#include "platform/Services.h"
-
-#include <QByteArray>
-#include <QtGlobal>
+#include "ServiceFakes.h"
 
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
-// Fakes for the platform seams. Each records what the program asked for, as
-// Windows-1251 text, so that tests can compare whole sequences.
+// Fakes for the platform seams of the desktop, which show windows: the boxes
+// and the program's own modal windows, beside those of ServiceFakes.h, and all
+// of them installed as the program's services.
 
 struct FakeDialogs final : platform::IDialogs {
     struct Shown {
@@ -31,42 +29,12 @@ struct FakeDialogs final : platform::IDialogs {
     // Looks at a window while it is "up" (never really shown); returns its result
     // code. Unset: the window is closed at once with 0.
     std::function<int(QDialog&)> onWindow;
-    std::vector<std::string>* journal = nullptr;  // optional shared event log
+    std::function<void(const std::string& entry)> note;  // "box:<text>", "input:<start>", "window:<name>"
 
     void messageBox(const std::string& text, const std::string& caption, platform::MsgIcon icon) override;
     bool inputBox(const std::string& caption, const std::string& prompt, std::string& value,
                   int maxLength) override;
     int showModal(QDialog& window) override;
-};
-
-struct FakeSound final : platform::ISoundPlayer {
-    struct Played {
-        std::string path;
-        bool wait;
-    };
-    std::vector<Played> played;
-    bool accept = true;  // what play() answers
-    int prepared = 0;    // calls of prepare()
-    std::vector<std::string>* journal = nullptr;
-
-    bool play(const std::string& path, bool wait) override;
-    void prepare() override { ++prepared; }
-    // File names without directory or ".wav", in order.
-    std::vector<std::string> names() const;
-};
-
-struct FakeShell final : platform::IShell {
-    std::vector<std::string> opened;
-    void open(const std::string& target) override { opened.push_back(target); }
-};
-
-struct FakeClock final : platform::IClock {
-    QDate date{2026, 12, 15};
-    std::vector<int> pauses;
-    std::vector<std::string>* journal = nullptr;
-
-    QDate today() override { return date; }
-    void pause(int milliseconds) override;
 };
 
 // All four fakes installed for the lifetime of the object.
@@ -76,29 +44,4 @@ struct FakeServices {
     FakeShell shell;
     FakeClock clock;
     platform::ScopedServices scope{&dialogs, &sound, &shell, &clock};
-};
-
-// An environment variable set for the lifetime of the object, such as the
-// player's data folder of one test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray& value)
-        : FName(name), FOld(qgetenv(name)), FWasSet(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (FWasSet)
-            qputenv(FName, FOld);
-        else
-            qunsetenv(FName);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* FName;
-    QByteArray FOld;
-    bool FWasSet;
 };

@@ -11,6 +11,7 @@ void GameWindowTest::SetUp()
     ProgramFolderTest::SetUp();
     if (HasFatalFailure())
         return;
+    location = {platform::ToCp1251(dir.path()) + "/", true};
     useLibrary(builtLibrary());
     writeFile("brinmor.txt", "Тарквиль\r\nигра в слова\r\n"_cp);
 }
@@ -18,12 +19,15 @@ void GameWindowTest::SetUp()
 void GameWindowTest::TearDown()
 {
     form.reset();
-    ProgramFolderTest::TearDown();
 }
 
 TForm1& GameWindowTest::open()
 {
-    form = std::make_unique<TForm1>();
+    form.reset();
+    real = std::make_unique<ProgramServices>(location);
+    const WindowServices services{{real->settings, real->data, real->best, fakes.sound, fakes.clock},
+                                  fakes.dialogs, fakes.shell};
+    form = std::make_unique<TForm1>(services);
     if (auto* banner = form->findChild<TztBanner*>(QStringLiteral("ztBanner1")))
         banner->SetFetcher(&banners);
     else

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "game/Game.h"
+#include "game/ProgramServices.h"
+#include "platform/Paths.h"
 #include "FakeBannerFetcher.h"
 #include "Fakes.h"
 #include "ProgramFolderTest.h"
@@ -20,6 +22,9 @@ class GameWindowTest : public ProgramFolderTest {
 protected:
     FakeServices fakes;
     FakeBannerFetcher banners;
+    // Where the window finds its data: the test's folder, as a build folder.
+    platform::DataLocation location;
+    std::unique_ptr<ProgramServices> real;  // settings, data folder and tables, as the program has them
     std::unique_ptr<TForm1> form;
 
     void SetUp() override;

@@ -11,12 +11,6 @@ void ProgramFolderTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
     QFile::remove(platform::FromCp1251(platform::ConfigDir() + "registry.reg"));
-    platform::SetProgramDirForTesting(platform::ToCp1251(dir.path()) + "/");
-}
-
-void ProgramFolderTest::TearDown()
-{
-    platform::SetProgramDirForTesting(std::string());
 }
 
 void ProgramFolderTest::writeFile(const std::string& name, const std::string& bytes)

@@ -13,7 +13,6 @@ protected:
     QTemporaryDir dir;
 
     void SetUp() override;
-    void TearDown() override;
 
     // A file of the program folder, its folders made as needed; bytes as stored.
     void writeFile(const std::string& name, const std::string& bytes);

@@ -3,12 +3,10 @@
 // no test touches the user's files; and a watch on modal windows, so that no
 // test can wait for one forever.
 #include "platform/Application.h"
+#include "TestHome.h"
 
 #include <QDialog>
-#include <QDir>
-#include <QFile>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -61,15 +59,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // No test plays to a real sound card; SDL plays in real time on its dummy driver.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    QTemporaryDir home;
-    setenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8().constData(), 1);
-    setenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8().constData(), 1);
-    // Qt wants a runtime folder that only its user may enter; a test run has none
-    // of the desktop session's.
-    const QString runtime = home.path() + QStringLiteral("/runtime");
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    setenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime).constData(), 1);
+    const TestHome home;
     platform::Application app(argc, argv);
     ModalWatch modalWatch;
     app.installEventFilter(&modalWatch);

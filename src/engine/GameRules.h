@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/GameState.h"
+#include "engine/GameState.h"
 
 #include <string>
 #include <string_view>

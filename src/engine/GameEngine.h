@@ -1,7 +1,8 @@
 #pragma once
 
-#include "game/GameState.h"
-#include "game/InputQueue.h"
+#include "engine/GameServices.h"
+#include "engine/GameState.h"
+#include "engine/InputQueue.h"
 
 #include <cstdint>
 #include <string>
@@ -25,7 +26,7 @@ public:
     // The input key of "Знаю слово!"; the letter buttons use their tags 1 … 33.
     static constexpr int kWordKey = 0;
 
-    explicit GameEngine(IGameView& view);
+    GameEngine(IGameView& view, const GameServices& services);
     GameEngine(const GameEngine&) = delete;
     GameEngine& operator=(const GameEngine&) = delete;
 
@@ -38,30 +39,49 @@ public:
     // A button's input has arrived; its handler's action takes this place.
     InputQueue::Arrival Arrive(int key);
     // A new game of the classic trainer, or of the quiz (which loads the
-    // question file first), or of the mode of the last game.
+    // question file first).
     void NewClassicGame();
     void NewQuizGame();
-    void Start();
     // The letter of the button with that tag is tried.
     void TryLetter(int tag);
     // "Знаю слово!": the player names the word.
     void NameWord();
 
     // ---- Run at once
-    void Timer1Timer();
+    // One more second of the game in play (the window's game timer).
+    void CountSecond();
+    // The end of the game in play: its message and sound, and for a won game
+    // the best players.
     void GameOver(bool Won);
     // Back to the idle screen, the game thrown away.
     void GameClear();
     // Plays "kto-tam", asks the player's name and enters the game in play.
     void Mastermen();
-    // The window is closing: nothing waiting runs, nothing new is taken, and a
-    // game being ended asks and enters nothing more.
+    // The window is closing: nothing waiting runs, nothing new is taken, a game
+    // being ended asks and enters nothing more, and no sound is played.
     void Close();
 
-    // The dictionary or question file loaded last, and the entry lines of the
-    // quiz section drawn from last (as stored).
+    // ---- Sounds
+    // Plays the named sound of the data folder when the sound is on, to its end
+    // when Synchronous; when nothing is played and WaitIfSilent, pauses two
+    // seconds instead. Once the window is closing it plays and waits for nothing.
+    void Wave(const std::string& Name, bool WaitIfSilent, bool Synchronous);
+    // The tick of "Звук": Wave follows it from its next sound on.
+    void SetSoundOn(bool ticked) { FSoundOn = ticked; }
+
+    // ---- The best players
+    // Table key and title of the best players of a mode.
+    std::string Metka(bool ClassicGame) const;
+    std::string Zag(bool ClassicGame) const;
+    // Brings the table of a mode up to date, entering the result when a score
+    // text or a name is given, and has the view show it. The file is written
+    // first, so a write that fails raises and nothing is shown.
+    void ShowBestPlayers(bool ClassicGame, const std::string& playerName, const std::string& scoreText);
+    // The tick of "Шпаргалка": the quiz keeps a table with it and one without.
+    void SetCheatSheet(bool ticked) { FCheatSheet = ticked; }
+
+    // The dictionary or question file loaded last (as stored).
     const std::vector<std::string>& FaqGlobal() const { return FFaqGlobal; }
-    const std::vector<std::string>& FaqStr() const { return FFaqStr; }
 
 private:
     struct QuizPlace;
@@ -84,11 +104,16 @@ private:
     void storePlace(Write write);
 
     IGameView& FView;
+    GameServices FServices;
+    Preferences FPrefs;
     TGameState FGame;
     InputQueue FInput;
     std::vector<std::string> FFaqGlobal;
-    std::vector<std::string> FFaqStr;
+    std::vector<std::string> FFaqStr;  // the entry lines of the quiz section drawn from last
     bool FGameOn = false;
+    bool FEnglish = false;     // the layout the keyboard shows
+    bool FCheatSheet = false;  // as "Шпаргалка" is ticked
+    bool FSoundOn = true;      // as "Звук" is ticked
     bool FClosed = false;
     bool FStoreFaultTold = false;  // a counter that could not be stored, told once a game
     std::uint64_t FGameId = 0;     // the game on screen, or the last one

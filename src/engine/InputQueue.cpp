@@ -1,4 +1,4 @@
-#include "game/InputQueue.h"
+#include "engine/InputQueue.h"
 
 #include <algorithm>
 #include <exception>

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+class IBestStore;
+class QDate;
+
 // One row of a best-players table, as shown and as stored.
 class BestRow {
 public:
@@ -43,8 +46,9 @@ std::string QuizTableKey(int level, bool cheatSheet);
 std::string ClassicTableTitle(const std::string& key);
 std::string QuizTableTitle(int level, bool cheatSheet);
 
-// Reads the table of the given key from an INI file, adds the new row (when
-// score text or name is not empty) after the stored ones, ranks them, keeps ten
-// and writes all ten back. Returns the rows in rank order.
-std::vector<BestRow> UpdateBestTable(const std::string& iniPath, const std::string& key,
-                                     const std::string& playerName, const std::string& scoreText);
+// Reads the table of the given key, adds the new row dated today (when score
+// text or name is not empty) after the stored ones, ranks them, keeps ten and
+// writes all ten back: even a plain showing rewrites the table. Returns the rows
+// in rank order. A failed write raises before anything is shown.
+std::vector<BestRow> UpdateBestTable(IBestStore& store, const std::string& key, const std::string& playerName,
+                                     const std::string& scoreText, const QDate& today);

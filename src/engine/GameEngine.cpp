@@ -1,22 +1,25 @@
-#include "game/GameEngine.h"
+#include "engine/GameEngine.h"
 
-#include "bestplayers/BestTable.h"
-#include "game/GameRules.h"
-#include "game/GameView.h"
-#include "game/Preferences.h"
+#include "engine/BestTable.h"
+#include "engine/GameRules.h"
+#include "engine/GameView.h"
+#include "engine/KeyboardLayout.h"
+#include "engine/Preferences.h"
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
-#include "platform/TextLines.h"
 #include "support/Zt_tools.h"
 
 namespace {
 
-constexpr int kKeys = 33;
 constexpr int kEnglishCategory = 99;
+constexpr int kSilentPauseMs = 2000;
 
 }  // namespace
 
-GameEngine::GameEngine(IGameView& view) : FView(view) {}
+GameEngine::GameEngine(IGameView& view, const GameServices& services)
+    : FView(view), FServices(services), FPrefs(services.settings)
+{
+}
 
 InputQueue::Arrival GameEngine::Arrive(int key)
 {
@@ -49,14 +52,6 @@ void GameEngine::NewQuizGame()
     FInput.Append([this, request](std::uint64_t) { runStart(request, true); });
 }
 
-void GameEngine::Start()
-{
-    if (FClosed)
-        return;
-    const std::uint64_t request = requestStart();
-    FInput.Append([this, request](std::uint64_t) { runStart(request, false); });
-}
-
 // A quiz game loads the question file first; when that fails no game starts,
 // the mode stays that of the game still in play, and input goes on to it.
 void GameEngine::runStart(std::uint64_t request, bool loadQuestions)
@@ -65,7 +60,7 @@ void GameEngine::runStart(std::uint64_t request, bool loadQuestions)
         return;
     try {
         if (loadQuestions) {
-            FFaqGlobal = platform::LoadTextLines(ExeDir() + "mulpa.faq");
+            FFaqGlobal = FServices.data.Lines("mulpa.faq");
             FGame.ClassicMode = false;
         }
         startGame(request);
@@ -81,16 +76,17 @@ void GameEngine::startGame(std::uint64_t gameId)
     FStoreFaultTold = false;
     GameClear();
     FView.PrepareGameScreen();
-    for (int tag = 1; tag <= kKeys; ++tag)
+    for (int tag = 1; tag <= keyboard::kKeys; ++tag)
         FView.BtnColor(tag, clBlack, clRed);
     FView.SetStatusText("  Не дай себя повесить!"_cp);
     if (FGame.ClassicMode) {
         SetClassik();
-        FView.Btn(prefs::Category() == kEnglishCategory);
+        FEnglish = FPrefs.Category() == kEnglishCategory;
     } else {
         SetGame();
-        FView.Btn(false);
+        FEnglish = false;
     }
+    FView.Btn(FEnglish);
     FGameId = gameId;
     // No word (the first dictionary was missing, or nothing in it can be
     // played): the source has said why; there is nothing to play.
@@ -102,7 +98,7 @@ void GameEngine::startGame(std::uint64_t gameId)
     FView.SetMaskText(FGame.Mask);
     FView.ShowGameScreen(!FGame.ClassicMode);
     FGameOn = true;
-    FView.Wave("Bog", false, false);
+    Wave("Bog", false, false);
 }
 
 bool GameEngine::aimedHere(std::uint64_t aim) const
@@ -132,10 +128,10 @@ void GameEngine::NameWord()
 
 void GameEngine::tryLetter(int tag)
 {
-    FView.Wave("click_1", false, true);
-    const std::string caption = FView.BtnColor(tag, clBlack, clBlue);
-    // A letter is one character; a tag without a button tries nothing a word holds.
-    const char letter = caption.empty() ? '\0' : caption[0];
+    Wave("click_1", false, true);
+    FView.BtnColor(tag, clBlack, clBlue);
+    // A tag without a key tries nothing a word holds.
+    const char letter = keyboard::Letter(FEnglish, tag);
     FView.SetStatusText(std::string());
 
     const bool found = rules::TryLetter(FGame, letter);
@@ -143,11 +139,11 @@ void GameEngine::tryLetter(int tag)
     if (found) {
         FView.SetMaskText(FGame.Mask);
         FView.SetStatusText("  Есть такая буква ! "_cp + letter);
-        FView.Wave("Prelestn", false, false);
+        Wave("Prelestn", false, false);
     } else {
         FView.ViewJpeg(FGame.MissCount);
         FView.RedrawNow();
-        FView.Wave("net", false, true);
+        Wave("net", false, true);
         FView.SetStatusText("  Нет буквы "_cp + letter + " в этом слове!"_cp);
         // The run rules and the win test below still follow a lost game.
         if (FGame.MissCount == rules::kMissesToHang)
@@ -157,16 +153,16 @@ void GameEngine::tryLetter(int tag)
     switch (rules::ApplyRunRules(FGame)) {
     case rules::RunOutcome::RemoveElement:
         FView.SetStatusText("Поощрение: убираем элемент тарквиля!"_cp);
-        FView.Wave("Opiat", false, false);
+        Wave("Opiat", false, false);
         FView.ViewJpeg(FGame.MissCount);
         break;
     case rules::RunOutcome::Premium:
         FView.SetStatusText("Поощрение: премия 100 баллов!"_cp);
-        FView.Wave("Slovo", false, false);
+        Wave("Slovo", false, false);
         break;
     case rules::RunOutcome::Penalty:
         FView.SetStatusText("Штраф: 10 баллов!"_cp);
-        FView.Wave("Zhevat", false, false);
+        Wave("Zhevat", false, false);
         break;
     case rules::RunOutcome::None:
         break;
@@ -181,16 +177,16 @@ void GameEngine::tryLetter(int tag)
 
 void GameEngine::nameWord()
 {
-    FView.Wave("Meste", false, false);
+    Wave("Meste", false, false);
     std::string typed = FGame.Mask;  // Cancel leaves the starting text
     FView.AskWord(typed);
     if (FClosed)
         return;  // the player left while naming it
-    FView.Wave("Chto", false, false);
+    Wave("Chto", false, false);
 
     const int premium = rules::NameWord(FGame, typed);
     if (premium >= 0) {
-        FView.Wave("Opiat", false, false);
+        Wave("Opiat", false, false);
         FView.SetStatusText("Слово названо правильно: премия "_cp + std::to_string(premium) + " баллов!"_cp);
         GameOver(true);
     } else {
@@ -212,7 +208,7 @@ void GameEngine::GameOver(bool Won)
         else
             FView.ShowMessage("Тарквиль"_cp, "Игра окончена, Вы проиграли! Слово: "_cp + FGame.HiddenWord, clBlack);
         if (!FClosed)
-            FView.Wave(Won ? "Povezlo" : "Bublgum", true, true);
+            Wave(Won ? "Povezlo" : "Bublgum", true, true);
         FView.CloseMessage();
     }
     if (Won)
@@ -226,7 +222,7 @@ void GameEngine::Mastermen()
         return;
     // The prompt starts with the name trimmed; Cancel keeps that.
     std::string name(platform::Trim(FGame.PlayerName));
-    FView.Wave("kto-tam", true, true);
+    Wave("kto-tam", true, true);
     if (!FClosed)
         FView.AskName(name);
     // Closed while the sound played or the prompt was open: the player named no one.
@@ -234,7 +230,39 @@ void GameEngine::Mastermen()
         return;
     FGame.PlayerName = name;
     // The game timer runs on while the prompt is open, so the seconds are read only now.
-    FView.ShowBestPlayers(FGame.ClassicMode, FGame.PlayerName, ResultText(FGame.Score, FGame.ElapsedSeconds));
+    ShowBestPlayers(FGame.ClassicMode, FGame.PlayerName, ResultText(FGame.Score, FGame.ElapsedSeconds));
+}
+
+std::string GameEngine::Metka(bool ClassicGame) const
+{
+    if (ClassicGame)
+        return ClassicTableKey(FPrefs.Category());
+    return QuizTableKey(FPrefs.Level(), FCheatSheet);
+}
+
+std::string GameEngine::Zag(bool ClassicGame) const
+{
+    if (ClassicGame)
+        return ClassicTableTitle(Metka(true));
+    return QuizTableTitle(FPrefs.Level(), FCheatSheet);
+}
+
+void GameEngine::ShowBestPlayers(bool ClassicGame, const std::string& playerName, const std::string& scoreText)
+{
+    const std::vector<BestRow> rows =
+        UpdateBestTable(FServices.best, Metka(ClassicGame), playerName, scoreText, FServices.clock.today());
+    FView.ShowBestPlayers(Zag(ClassicGame), rows);
+}
+
+// Once the window is closing, what is left of the event in progress plays
+// nothing and waits for nothing.
+void GameEngine::Wave(const std::string& Name, bool WaitIfSilent, bool Synchronous)
+{
+    if (FClosed)
+        return;
+    const bool played = PlayWave(FServices.sound, FServices.data.Path(Name + ".wav"), FSoundOn, Synchronous);
+    if (!played && WaitIfSilent)
+        FServices.clock.pause(kSilentPauseMs);
 }
 
 void GameEngine::GameClear()
@@ -244,7 +272,7 @@ void GameEngine::GameClear()
     FView.ShowIdleScreen();
 }
 
-void GameEngine::Timer1Timer()
+void GameEngine::CountSecond()
 {
     FGame.ElapsedSeconds += 1;
 }

@@ -1,19 +1,16 @@
 // The engine's two word sources: the dictionaries of the classic game and the
 // question file of the quiz trainer. The rules themselves live in ClassicSource
 // and QuizSource; this file reads and stores the settings and tells the view.
-#include "game/GameEngine.h"
+#include "engine/GameEngine.h"
 
-#include "game/ClassicSource.h"
-#include "game/GameView.h"
-#include "game/Preferences.h"
-#include "game/QuizSource.h"
+#include "engine/ClassicSource.h"
+#include "engine/GameView.h"
+#include "engine/Preferences.h"
+#include "engine/QuizSource.h"
 #include "platform/Cp1251.h"
-#include "platform/Paths.h"
-#include "platform/TextLines.h"
 #include "support/Zt_tools.h"
 
 #include <exception>
-#include <filesystem>
 #include <utility>
 
 // The level and the section of it that the quiz draws from now.
@@ -39,29 +36,29 @@ void GameEngine::storePlace(Write write)
 
 void GameEngine::SetClassik()
 {
-    const std::int32_t category = prefs::Category();
-    const std::string path = classic::DictionaryPath(ExeDir(), category);
-    if (!std::filesystem::is_regular_file(platform::NativePath(path))) {
-        FView.ShowError("Отсутствует файл "_cp + classic::DictionaryLabel(category));
+    const std::int32_t category = FPrefs.Category();
+    const std::string dictionary = classic::DictionaryLabel(category);
+    if (!FServices.data.HasFile(dictionary)) {
+        FView.ShowError("Отсутствует файл "_cp + dictionary);
         return;
     }
-    FFaqGlobal = platform::LoadTextLines(path);
+    FFaqGlobal = FServices.data.Lines(dictionary);
 
-    const auto pick = classic::PickWord(FFaqGlobal, prefs::ClassicCounter(category));
+    const auto pick = classic::PickWord(FFaqGlobal, FPrefs.ClassicCounter(category));
     if (!pick) {
         // An empty word tells Start that there is nothing to play.
         FGame.HiddenWord.clear();
-        FView.ShowError("В файле "_cp + classic::DictionaryLabel(category) + " нет слов"_cp);
+        FView.ShowError("В файле "_cp + dictionary + " нет слов"_cp);
         return;
     }
     FGame.HiddenWord = pick->word;
-    storePlace([&] { prefs::SetClassicCounter(category, pick->nextCounter); });
+    storePlace([&] { FPrefs.SetClassicCounter(category, pick->nextCounter); });
 }
 
 GameEngine::QuizPlace GameEngine::currentQuizPlace() const
 {
-    const std::int32_t level = prefs::Level();
-    const std::int32_t section = quiz::NormalSection(prefs::QuizSection(level));
+    const std::int32_t level = FPrefs.Level();
+    const std::int32_t section = quiz::NormalSection(FPrefs.QuizSection(level));
     return {level, section, quiz::SectionHeader(level, section)};
 }
 
@@ -78,7 +75,7 @@ bool GameEngine::settleOnPlayableSection(const QuizPlace& place)
     for (std::int32_t step = 0; step < quiz::kSectionsPerLevel; ++step) {
         if (sectionPlayable(place.level, section)) {
             if (section != place.section)
-                storePlace([&] { prefs::SetQuizSection(place.level, section); });
+                storePlace([&] { FPrefs.SetQuizSection(place.level, section); });
             return true;
         }
         section = quiz::FollowingSection(section);
@@ -92,7 +89,7 @@ bool GameEngine::settleOnPlayableSection(const QuizPlace& place)
 std::string GameEngine::LoadFaq1()
 {
     const QuizPlace place = currentQuizPlace();
-    const std::int32_t stored = prefs::QuizPosition(place.level, place.section);
+    const std::int32_t stored = FPrefs.QuizPosition(place.level, place.section);
     FFaqStr = quiz::SectionEntries(FFaqGlobal, place.header);
     if (FFaqStr.empty())
         return {};
@@ -104,8 +101,8 @@ std::string GameEngine::LoadFaq1()
     const bool canMoveOn = takesLast && sectionPlayable(place.level, quiz::FollowingSection(place.section));
     const quiz::DrawPlan plan = quiz::PlanDraw(place.section, stored, count, canMoveOn);
     storePlace([&] {
-        prefs::SetQuizPosition(place.level, place.section, plan.storedPosition);
-        prefs::SetQuizSection(place.level, plan.storedSection);
+        FPrefs.SetQuizPosition(place.level, place.section, plan.storedPosition);
+        FPrefs.SetQuizSection(place.level, plan.storedSection);
     });
     return ScrambleText(FFaqStr[plan.position], kScrambleKey);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Preferences.h"
+#include "engine/Preferences.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "game/QuizSource.h"
+#include "engine/QuizSource.h"
 
 #include "platform/Cp1251.h"
 #include "platform/GccBug105651.h"

@@ -15,10 +15,9 @@ struct Pick {
     std::string word;              // that line in upper case
 };
 
-// "DIC\<category>.dic" under dir (the file layer turns "\" into "/"); and the
-// same name as the player is shown it.
-std::string DictionaryPath(const std::string& dir, std::int32_t category);
-std::string DictionaryLabel(std::int32_t category);  // "DIC\<n>.dic"
+// "DIC\<category>.dic": the dictionary's name in the data folder, as the player
+// is shown it too (the file layer turns "\" into "/").
+std::string DictionaryLabel(std::int32_t category);
 // Takes the line the counter names (0 when it is past the end or negative), or
 // the first non-empty line after it, wrapping round. nullopt when no line has text.
 std::optional<Pick> PickWord(const std::vector<std::string>& lines, std::int32_t counter);

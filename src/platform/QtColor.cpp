@@ -1,13 +1,13 @@
-#include "platform/TColor.h"
+#include "platform/QtColor.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QPalette>
 
 QColor ResolveColor(TColor c)
 {
     if ((c & clSystemColor) == 0)
         return PlainColor(c);
-    const QPalette pal = QApplication::palette();
+    const QPalette pal = QGuiApplication::palette();
     switch (c & 0xFF) {
     case 9: return pal.color(QPalette::Active, QPalette::HighlightedText);   // caption text
     case 15: return pal.color(QPalette::Active, QPalette::Button);          // button face

@@ -1,10 +1,11 @@
-#include "bestplayers/BestTable.h"
+#include "engine/BestTable.h"
 
+#include "engine/BestStore.h"
 #include "platform/Cp1251.h"
-#include "platform/Services.h"
 #include "platform/Text.h"
-#include "support/Zt_Ini.h"
 #include "support/Zt_tools.h"
+
+#include <QDate>
 
 #include <algorithm>
 #include <cstdint>
@@ -93,22 +94,23 @@ std::string QuizTableTitle(int level, bool cheatSheet)
     return title;
 }
 
-std::vector<BestRow> UpdateBestTable(const std::string& iniPath, const std::string& key,
-                                     const std::string& playerName, const std::string& scoreText)
+std::vector<BestRow> UpdateBestTable(IBestStore& store, const std::string& key, const std::string& playerName,
+                                     const std::string& scoreText, const QDate& today)
 {
     const bool newEntry = !scoreText.empty() || !playerName.empty();
     std::vector<BestRow> rows;
-    for (int i = 0; i < kRows; ++i) {
-        const std::string stored = IniReadStr(iniPath, key, std::to_string(i), "");
-        rows.push_back(BestRow::FromEntry(ScrambleText(stored, kScrambleKey)));
-    }
+    for (const std::string& entry : store.ReadTable(key))
+        rows.push_back(BestRow::FromEntry(entry));
+    rows.resize(kRows);
     // The new result goes behind the stored rows: on equal scores the older entry wins.
     if (newEntry)
         rows.emplace_back(PadLeft(scoreText, 6, '0'), playerName,
-                          platform::Clock().today().toString(QStringLiteral("dd.MM.yyyy")).toStdString());
+                          today.toString(QStringLiteral("dd.MM.yyyy")).toStdString());
     RankRows(rows);
     rows.resize(kRows);
-    for (int i = 0; i < kRows; ++i)
-        IniWriteStr(iniPath, key, std::to_string(i), ScrambleText(rows[std::size_t(i)].ToEntry(), kScrambleKey));
+    std::vector<std::string> entries;
+    for (const BestRow& row : rows)
+        entries.push_back(row.ToEntry());
+    store.WriteTable(key, entries);
     return rows;
 }

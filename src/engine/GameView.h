@@ -3,10 +3,15 @@
 #include "platform/TColor.h"
 
 #include <string>
+#include <vector>
 
-// What the game engine asks of the window that shows the game. Texts are
-// Windows-1251. Calls that block (sounds played to their end, the silent pause,
-// prompts and boxes) return only when they are over.
+class BestRow;
+
+// What the game engine asks of the window that shows the game: what to show,
+// and the prompts and boxes. It writes no file and plays no sound. Texts are
+// Windows-1251. Calls that block (prompts and boxes) return only when they are over.
+// Btn, BtnColor and ViewJpeg keep the parameter names of the form's routines;
+// the other parameters are camelCase.
 class IGameView {
 public:
     virtual ~IGameView() = default;
@@ -22,15 +27,14 @@ public:
     virtual void ShowGameScreen(bool quizGame) = 0;
     virtual void SetQuestion(const std::string& question) = 0;
 
-    // The keyboard: captions from the English or the Russian table; the colours
-    // of the button of that tag, redrawn at once, giving its caption (empty when
-    // no button carries the tag).
+    // The keyboard: captions from the English or the Russian layout
+    // (KeyboardLayout.h); the colours of the button of that tag, redrawn at once.
     virtual void Btn(bool English) = 0;
-    virtual std::string BtnColor(int Tag, TColor BeginColor, TColor EndColor) = 0;
+    virtual void BtnColor(int Tag, TColor BeginColor, TColor EndColor) = 0;
     // The letter of the button of that tag has been tried: found in the word or
     // not. The keyboard keeps it (for a screen reader) until the next game's
     // screen is prepared.
-    virtual void MarkLetter(int Tag, bool Found) = 0;
+    virtual void MarkLetter(int tag, bool found) = 0;
 
     virtual void SetMaskText(const std::string& text) = 0;
     virtual void SetStatusText(const std::string& text) = 0;
@@ -38,9 +42,6 @@ public:
     virtual void RedrawNow() = 0;
     // Hangman picture 1 … 12; 0 hides it.
     virtual void ViewJpeg(int Stage) = 0;
-    // Plays the named sound when the sound is on, to its end when Synchronous;
-    // when nothing is played and WaitIfSilent, pauses two seconds instead.
-    virtual void Wave(const std::string& Name, bool WaitIfSilent, bool Synchronous) = 0;
 
     // The transient message window, white text on windowColor.
     virtual void ShowMessage(const std::string& caption, const std::string& text, TColor windowColor) = 0;
@@ -52,6 +53,6 @@ public:
     // leaves it as it was.
     virtual void AskWord(std::string& text) = 0;
     virtual void AskName(std::string& name) = 0;
-    // Enters a won game into the best-players table of its mode and shows the table.
-    virtual void ShowBestPlayers(bool classicGame, const std::string& playerName, const std::string& resultText) = 0;
+    // One best-players table, shown modally: its title and its rows in rank order.
+    virtual void ShowBestPlayers(const std::string& title, const std::vector<BestRow>& rows) = 0;
 };

@@ -1,13 +1,8 @@
-#include "game/ClassicSource.h"
+#include "engine/ClassicSource.h"
 
 #include "platform/Cp1251.h"
 
 namespace classic {
-
-std::string DictionaryPath(const std::string& dir, std::int32_t category)
-{
-    return dir + DictionaryLabel(category);
-}
 
 std::string DictionaryLabel(std::int32_t category)
 {
