@@ -176,7 +176,7 @@ TEST(BlockingWait, ACloseRequestEndsAWaitThatAnswersAReader)
     const qint64 took = waited.elapsed();
     requester.join();
     EXPECT_TRUE(ended);
-    EXPECT_LT(took, 5000) << "ended by the request, long before its time";
+    EXPECT_LT(took, 1000) << "ended by the request, long before its time";
     EXPECT_TRUE(platform::CloseRequested());
     EXPECT_TRUE(platform::BlockingWait(10000, &bridge)) << "a later wait ends at once";
 }
