@@ -37,7 +37,7 @@ void AnswerReaderThrough(ReaderBridgeFinder find)
 
 bool BlockingWait(int milliseconds)
 {
-    return BlockingWait(milliseconds, answering || !finder ? nullptr : finder());
+    return BlockingWait(milliseconds, finder ? finder() : nullptr);
 }
 
 bool BlockingWait(int milliseconds, QObject* answerer)
