@@ -14,6 +14,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ constexpr int kMinEntries = 24;
 constexpr std::size_t kMaxQuestion = 120;
 constexpr std::size_t kMinAnswer = 3;
 constexpr std::size_t kMaxAnswer = 15;  // the masked word has to fit its label
+constexpr int kSectionsPerLevel = 5;
+constexpr int kMaxLevelOpening = 3;  // a level's questions should not read alike
 
 struct Section {
     std::string header;
@@ -182,6 +185,53 @@ TEST(DataQuestions, EveryEntryUnscramblesIntoAPlayableQuestion)
             EXPECT_TRUE(answers.insert(answer).second)
                 << "answer repeats: " << platform::FromCp1251(answer).toStdString();
         }
+    }
+}
+
+// The first words of a question in capitals, Ё read as Е: "Учёный" and
+// "ученый" open a question alike.
+std::vector<std::string> OpeningWords(const std::string& question, std::size_t count)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : platform::UpperCase(question) + ' ') {
+        if (IsRussianCapital(c)) {
+            word += c == '\xA8' ? '\xC5' : c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+            if (words.size() == count)
+                break;
+        }
+    }
+    return words;
+}
+
+TEST(DataQuestions, NoLevelOpensItsQuestionsAlikeMoreThanThreeTimes)
+{
+    const std::vector<std::string> sample = OpeningWords("«Учёный» кот, самый умный."_cp, 2);
+    ASSERT_EQ(sample.size(), 2u);
+    EXPECT_EQ(sample[0], "УЧЕНЫЙ"_cp);
+    EXPECT_EQ(sample[1], "КОТ"_cp);
+
+    const Faq faq = LoadFaq();
+    ASSERT_EQ(faq.sections.size(), std::size_t(kSections));
+    for (int level = 0; level < kSections / kSectionsPerLevel; ++level) {
+        std::map<std::string, int> uses;  // the opening word, and the first two words
+        for (int s = 0; s < kSectionsPerLevel; ++s) {
+            for (const std::string& stored : faq.sections[level * kSectionsPerLevel + s].stored) {
+                const std::string plain = ScrambleText(stored, kScrambleKey);
+                const std::vector<std::string> words = OpeningWords(plain.substr(0, plain.find('|')), 2);
+                if (!words.empty())
+                    ++uses[words[0]];
+                if (words.size() == 2)
+                    ++uses[words[0] + ' ' + words[1]];
+            }
+        }
+        for (const auto& [opening, count] : uses)
+            EXPECT_LE(count, kMaxLevelOpening)
+                << "level " << level + 1 << " opens with '"
+                << platform::FromCp1251(opening).toStdString() << "' " << count << " times";
     }
 }
 

@@ -8,8 +8,9 @@ scrambled byte by byte with the game's key. The script refuses an entry that the
 game would pass over or that the player could not win, so a bad edit fails here
 and not in the middle of a game; it also refuses a question that gives its
 answer away (the answer, its stem, or a word starting with the answer's first
-five letters) and a section that uses one opening or question kind more than
-twice.
+five letters), a section that uses one opening or question kind more than
+twice, and a level (five sections) that uses one opening of one or two words,
+or one question kind, more than three times.
 
 Usage: /usr/bin/python3 tools/questions/build_faq.py [--check] [SOURCE] [OUTPUT]
 With --check nothing is written; the exit status tells whether OUTPUT is what
@@ -24,6 +25,8 @@ KEY = 0x0E  # kScrambleKey in src/support/Zt_tools.h
 SECTIONS = 15
 MIN_ENTRIES = 24
 MAX_TEMPLATE = 2  # a section draws for a long time: no opening more often than this
+MAX_LEVEL_TEMPLATE = 3  # nor more often than this in the five sections of a level
+SECTIONS_PER_LEVEL = 5
 PREFIX = 5  # a question word sharing this many first letters with the answer gives it away
 MAX_QUESTION = 120  # the question box shows about five lines of 25 letters
 MIN_ANSWER, MAX_ANSWER = 3, 15  # the masked word must fit its label
@@ -35,7 +38,7 @@ WORD = re.compile(r"[А-ЯЁа-яё]+")
 # Folds the forms of an opening word: "Самый", "Самая", "Самое" are one opening.
 ENDING = re.compile(r"(ого|его|ому|ему|ыми|ими|ый|ий|ой|ая|яя|ое|ее|ые|ие|ую|юю|ым|им|ом|ем|[аяыиуюео])$")
 # Question kinds that read alike wherever the word stands ("..., автор «...»").
-KEYWORDS = ("автор", "столиц", "единиц")
+KEYWORDS = ("автор", "столиц", "единиц", "написа")
 
 
 def problems(question, answer):
@@ -100,15 +103,35 @@ def read_source(path):
     return sections, errors
 
 
+def fold(word):
+    """One form for the forms of a word, whatever its case or Е for Ё."""
+    word = word.lower().replace("ё", "е")
+    return ENDING.sub("", word) if len(word) > 3 else word
+
+
+def kinds(words):
+    return {k for k in KEYWORDS for w in words if w.lower().replace("ё", "е").startswith(k)}
+
+
 def templates(question):
-    """The openings and question kinds an entry uses; a section repeats none of them often."""
-    words = [w.lower().replace("ё", "е") for w in WORD.findall(question)]
+    """The opening word and question kinds an entry uses; a section repeats none of them often."""
+    words = WORD.findall(question)
     if not words:
         return set()
-    first = words[0]
-    kinds = {ENDING.sub("", first) if len(first) > 3 else first}
-    kinds |= {k for k in KEYWORDS for w in words if w.startswith(k)}
-    return kinds
+    return {fold(words[0])} | kinds(words)
+
+
+def level_templates(question):
+    """What a level repeats at most three times: the opening word, the first two
+    words ("Столица Франции" and "Столица Японии" share the one, "Самый большой"
+    and "Самая большая" the two) and the question kinds."""
+    words = WORD.findall(question)
+    if not words:
+        return set()
+    found = {fold(words[0])} | kinds(words)
+    if len(words) > 1:
+        found.add(f"{fold(words[0])} {fold(words[1])}")
+    return found
 
 
 def check_whole(sections):
@@ -132,6 +155,17 @@ def check_whole(sections):
                 if key in seen:
                     errors.append(f"{number}: repeats line {seen[key]}: {key}")
                 seen[key] = number
+    for level in range(SECTIONS // SECTIONS_PER_LEVEL):
+        first = level * SECTIONS_PER_LEVEL + 1
+        uses = {}
+        for s in range(first, first + SECTIONS_PER_LEVEL):
+            for question, answer, number in sections.get(s, []):
+                for kind in level_templates(question):
+                    uses.setdefault(kind, []).append(number)
+        for kind, numbers in sorted(uses.items()):
+            if len(numbers) > MAX_LEVEL_TEMPLATE:
+                lines = ", ".join(map(str, numbers))
+                errors.append(f"level {level + 1} uses '{kind}...' {len(numbers)} times (lines {lines})")
     return errors
 
 

@@ -57,5 +57,44 @@ class Templates(unittest.TestCase):
         self.assertTrue([e for e in build_faq.check_whole(three) if "'столиц...' 3 times" in e])
 
 
+class LevelOpenings(unittest.TestCase):
+    """Five sections make a level: no opening of one or two words, nor a question
+    kind, more than three times across them."""
+
+    @staticmethod
+    def spread(questions, first_section=1):
+        # One question a section, so no section rule can fire.
+        sections = {}
+        for i, q in enumerate(questions):
+            sections[first_section + i % 5] = sections.get(first_section + i % 5, [])
+            sections[first_section + i % 5].append((q, f"ответ{chr(0x430 + i)}", i))
+        return sections
+
+    def level_errors(self, sections):
+        return [e for e in build_faq.check_whole(sections) if e.startswith("level")]
+
+    def test_a_fourth_use_in_a_level_is_refused(self):
+        cases = [
+            # a pair of words in its forms and cases
+            (["Самый большой остров.", "самая большая река.", "САМОЕ БОЛЬШОЕ озеро.", "Самые большие горы."], "'сам больш...' 4"),
+            # one opening word, whatever follows it
+            (["Столица Франции.", "Столица Японии.", "Столица Чехии.", "Столица Перу."], "'столиц...' 4"),
+            # a question kind anywhere in the question
+            (["Испанец, написавший роман.", "Голландец, написавший картину.", "Кто написал басню?", "Поэт, написавший поэму."], "'написа...' 4"),
+            # Е and Ё are one letter here
+            (["Учёный муж.", "Ученый кот.", "Учёный пёс.", "Ученый сын."], "'учен...' 4"),
+        ]
+        for questions, wanted in cases:
+            with self.subTest(wanted=wanted):
+                self.assertFalse(self.level_errors(self.spread(questions[:3])))
+                errors = self.level_errors(self.spread(questions))
+                self.assertTrue([e for e in errors if wanted in e], errors)
+
+    def test_levels_count_apart(self):
+        sections = self.spread(["Столица Франции.", "Столица Японии.", "Столица Чехии."])
+        sections.update(self.spread(["Столица Перу.", "Столица Чили."], first_section=6))
+        self.assertFalse(self.level_errors(sections))
+
+
 if __name__ == "__main__":
     unittest.main()
