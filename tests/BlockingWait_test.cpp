@@ -19,9 +19,9 @@
 #include <chrono>
 #include <csignal>
 #include <future>
-#include <memory>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -61,24 +61,30 @@ TEST(BlockingWait, AReaderIsAnsweredMeanwhileAndNothingElseRuns)
     QMetaObject::invokeMethod(&other, [&] { otherRan = true; }, Qt::QueuedConnection);
     postPress(button);
 
-    constexpr int kQuestions = 20;
-    int answered = 0;
+    constexpr std::size_t kQuestions = 20;
+    std::size_t answered = 0;
     bool alwaysAnswering = true;
     std::atomic<bool> waitOver{false};
     std::promise<bool> allDuringWait;
+    // Made here, before the reader starts: what the reader thread allocates
+    // reaches this one only through Qt's queue, whose lock ThreadSanitizer
+    // cannot see.
+    std::vector<std::promise<void>> answers(kQuestions);
+    std::vector<std::future<void>> futures(kQuestions);
+    for (std::size_t i = 0; i < kQuestions; ++i)
+        futures[i] = answers[i].get_future();
     std::thread reader([&] {
         std::this_thread::sleep_for(50ms);
-        for (int i = 0; i < kQuestions; ++i) {
-            auto answer = std::make_shared<std::promise<void>>();
+        for (std::size_t i = 0; i < kQuestions; ++i) {
             QMetaObject::invokeMethod(
                 &bridge,
-                [&answered, &alwaysAnswering, answer] {
+                [&answered, &alwaysAnswering, &answers, i] {
                     ++answered;
                     alwaysAnswering = alwaysAnswering && platform::AnsweringDuringWait();
-                    answer->set_value();
+                    answers[i].set_value();
                 },
                 Qt::QueuedConnection);
-            if (answer->get_future().wait_for(10s) != std::future_status::ready)
+            if (futures[i].wait_for(10s) != std::future_status::ready)
                 break;
         }
         allDuringWait.set_value(!waitOver);
