@@ -234,4 +234,90 @@ TEST(DataDictionaries, EverydayWordsAreInTheListOfTheirLength)
     }
 }
 
+
+// ---- The Russian lists: words fit for a family, long words worth playing, spelling ----
+
+std::vector<std::string> ReadLines(const char* file)
+{
+    std::string fault;
+    return SplitCrLf(ReadDictionary(file), fault);
+}
+
+bool EndsWith(const std::string& word, const std::string& ending)
+{
+    return word.size() > ending.size() && word.compare(word.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+const char* const kRussianLists[] = {"3.dic",  "4.dic",  "5.dic",  "6.dic",  "7.dic",  "8.dic", "9.dic", "10.dic",
+                                     "11.dic", "12.dic", "13.dic", "14.dic", "15.dic", "98.dic"};
+
+// Children and families play the game: no sex, insults, death, drink or words
+// with a common vulgar second meaning; no rare words, twins of common ones or
+// padding that a player would not think of.
+TEST(DataDictionariesRussian, NoListHoldsAWordUnfitForAFamilyOrRare)
+{
+    const std::string never[] = {
+        // adult, insults, death, drink, double meanings
+        "ЛЮБОВНИК"_cp, "РАСПУТСТВО"_cp, "СОБЛАЗНИТЕЛЬ"_cp, "ЧУВСТВЕННОСТЬ"_cp, "РАСПУЩЕННОСТЬ"_cp,
+        "НЕПРИСТОЙНОСТЬ"_cp, "ДОМОГАТЕЛЬСТВО"_cp, "СОБЛАЗНИТЕЛЬНИЦА"_cp, "МОРГ"_cp, "НЕПОЛНОЦЕННОСТЬ"_cp,
+        "УМОПОМЕШАТЕЛЬСТВО"_cp, "ПОМЕШАТЕЛЬСТВО"_cp, "ДУРАК"_cp, "ТОЛСТЯК"_cp, "ПИВО"_cp, "ВИНО"_cp,
+        "ИНВАЛИД"_cp, "НИТРОГЛИЦЕРИН"_cp, "РАЗНУЗДАННОСТЬ"_cp, "РАСКУЛАЧИВАНИЕ"_cp, "МАТ"_cp, "СУК"_cp,
+        "ЧЛЕН"_cp, "ЯИЧКО"_cp, "ДЖИН"_cp, "РЮМКА"_cp, "ПРАХ"_cp, "ОЛУХ"_cp, "БОЛВАН"_cp, "НЕГОДЯЙ"_cp,
+        "ОБОЛЬСТИТЕЛЬ"_cp, "ГАЛЛЮЦИНАЦИЯ"_cp,
+        // rare words and twins
+        "ПЫЖ"_cp, "БОНА"_cp, "ТАЛЬ"_cp, "ЗОЛОТОШВЕЙКА"_cp, "АРА"_cp, "ЧИХ"_cp, "ЖИРАФА"_cp, "КАФЕШКА"_cp,
+        "ТОЧИЛО"_cp,
+        // padding of the long lists
+        "АВТОМОБИЛЬЧИК"_cp, "КОМБИНЕЗОНЧИК"_cp, "МАГНИТОФОНЧИК"_cp, "ПУШЕЧКА"_cp, "ВОДИЧКА"_cp,
+        "РАЗНОЦВЕТНОСТЬ"_cp, "СУЩЕСТВЕННОСТЬ"_cp, "ПОУЧИТЕЛЬНОСТЬ"_cp, "ОБЫКНОВЕННОСТЬ"_cp,
+        "СМЕХОТВОРНОСТЬ"_cp, "ЗАМЫСЛОВАТОСТЬ"_cp, "МНОГОСТАНОЧНИК"_cp, "СТЕРЕОМАГНИТОФОН"_cp,
+        "НИЗКОПОКЛОНСТВО"_cp, "ПРОДОЛЖАТЕЛЬНИЦА"_cp, "ПРАРОДИТЕЛЬНИЦА"_cp, "ОЧАРОВАТЕЛЬНИЦА"_cp,
+        "ВЗАИМООТНОШЕНИЕ"_cp, "ПОДВОРОТНИЧОК"_cp,
+    };
+    for (const char* file : kRussianLists) {
+        const std::vector<std::string> lines = ReadLines(file);
+        ASSERT_FALSE(lines.empty()) << file;
+        const std::set<std::string> words(lines.begin(), lines.end());
+        for (const std::string& word : never)
+            EXPECT_EQ(words.count(word), 0u) << file << " holds " << platform::FromCp1251(word).toStdString();
+    }
+}
+
+// Once О-С-Т-Ь shows in the mask of a long word the ending comes free: the
+// words ending in -ОСТЬ, -НИЕ or -СТВО make at most two in five of a list, and
+// nouns of drawn-out actions (-ЫВАНИЕ, -ИВАНИЕ) do not pile up.
+TEST(DataDictionariesRussian, LongWordListsAreNotSuffixDrills)
+{
+    const std::string family[] = {"ОСТЬ"_cp, "НИЕ"_cp, "СТВО"_cp};
+    const std::string drawnOut[] = {"ЫВАНИЕ"_cp, "ИВАНИЕ"_cp};
+    for (const char* file : {"12.dic", "13.dic", "14.dic", "15.dic"}) {
+        const std::vector<std::string> lines = ReadLines(file);
+        ASSERT_GE(lines.size(), 150u) << file;
+        int inFamily = 0;
+        int drawn = 0;
+        for (const std::string& word : lines) {
+            inFamily += std::any_of(std::begin(family), std::end(family),
+                                    [&](const std::string& e) { return EndsWith(word, e); });
+            drawn += std::any_of(std::begin(drawnOut), std::end(drawnOut),
+                                 [&](const std::string& e) { return EndsWith(word, e); });
+        }
+        EXPECT_LE(inFamily * 5, int(lines.size()) * 2) << file << ": " << inFamily << " of " << lines.size();
+        EXPECT_LE(drawn, 3) << file;
+    }
+}
+
+// Today's spelling has Ё in these loanwords; the keyboard has its own Ё key.
+TEST(DataDictionariesRussian, LoanwordsAreSpelledWithYo)
+{
+    const struct {
+        const char* file;
+        std::string word;
+    } expected[] = {{"7.dic", "СЁРФИНГ"_cp}, {"11.dic", "ВИНДСЁРФИНГ"_cp}};
+    for (const auto& e : expected) {
+        const std::vector<std::string> lines = ReadLines(e.file);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), e.word), lines.end())
+            << e.file << " lacks " << platform::FromCp1251(e.word).toStdString();
+    }
+}
+
 }  // namespace

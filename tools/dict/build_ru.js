@@ -9,9 +9,10 @@
 // carry no mark of a name, an abbreviation, slang, an obscenity, an archaism
 // or an informal word; they are ranked by how often their forms occur in
 // three Russian texts and by how easily a player pictures them. No
-// four-letter ending may take more than a set share of a list, so the long
-// lists do not all end in -ость. The hand-written exclusion list drops what
-// slipped through.
+// four-letter ending may take more than a set share of a list, and in the
+// long lists -ость, -ние and -ство together take at most two fifths, so they
+// are no suffix drills. The hand-written exclusion list drops what slipped
+// through.
 //
 // Usage: node build_ru.js OUT_DIR [FEATURES.tsv]
 // Environment: APERTIUM_NOUNS (lemma list made by make_dicts.sh).
@@ -183,13 +184,17 @@ function rank(candidates, include, everyday) {
 
 // For every list: how many words it takes at least (more when the everyday
 // list has more of that length), the least score a word from the ranking
-// needs, and the largest share of the list one four-letter ending may take.
+// needs, the largest share of the list one four-letter ending may take, and
+// the largest share the endings -ость, -ние and -ство may take together.
 // 15.dic holds the words of 15 to 17 letters.
 const LISTS = {
-  3: [0, 0, 1], 4: [700, 0, 0.2], 5: [950, 0, 0.2], 6: [950, 0, 0.2], 7: [950, 0, 0.2],
-  8: [800, 0, 0.2], 9: [600, 0, 0.2], 10: [500, 0, 0.2], 11: [450, 0, 0.2],
-  12: [400, 2.5, 0.3], 13: [400, 2.5, 0.3], 14: [400, 2.5, 0.3], 15: [400, 2.5, 0.3],
+  3: [0, 0, 1, 1], 4: [700, 0, 0.2, 1], 5: [950, 0, 0.2, 1], 6: [950, 0, 0.2, 1],
+  7: [950, 0, 0.2, 1], 8: [800, 0, 0.2, 1], 9: [600, 0, 0.2, 1], 10: [500, 0, 0.2, 1],
+  11: [450, 0, 0.2, 1], 12: [400, 2.5, 0.3, 0.4], 13: [400, 2.5, 0.3, 0.4],
+  14: [400, 2.5, 0.3, 0.4], 15: [400, 2.5, 0.3, 0.4],
 };
+// Once О-С-Т-Ь shows in the mask of a long word, the rest comes free.
+const SUFFIX_FAMILY = /(ость|ние|ство)$/;
 const MIXED_COUNT = 2000;
 // The first game of a list takes line 15, the next ones the lines after it:
 // these first lines hold the best-known everyday words.
@@ -199,18 +204,24 @@ const SEED = 20261215;
 const ending = (w) => w.slice(-4);
 
 // Takes words in rank order up to `count`, no ending over its share of the
-// list; when the pool runs out first, the share holds for the shorter list.
-function pick(ranked, count, share) {
+// list and the suffix family not over its own; when the pool runs out first,
+// the shares hold for the shorter list.
+function pick(ranked, count, share, familyShare) {
   for (;;) {
     const cap = Math.max(1, Math.floor(count * share));
+    const familyCap = Math.floor(count * familyShare);
     const perEnding = new Map();
+    let family = 0;
     const out = [];
     for (const r of ranked) {
       if (out.length >= count) break;
       const e = ending(r.w);
       const n = perEnding.get(e) || 0;
       if (r.w.length >= 4 && n >= cap) continue;
+      const inFamily = SUFFIX_FAMILY.test(r.w);
+      if (inFamily && family >= familyCap) continue;
       perEnding.set(e, n + 1);
+      family += inFamily ? 1 : 0;
       out.push(r);
     }
     if (out.length === count) return out;
@@ -290,13 +301,13 @@ function main() {
 
   fs.mkdirSync(outDir, { recursive: true });
   const chosen = [];
-  for (const [len, [least, floor, share]] of Object.entries(LISTS)) {
+  for (const [len, [least, floor, share, familyShare]] of Object.entries(LISTS)) {
     const n = Number(len);
     const fits = (r) => (n === 15 ? r.w.length >= 15 : r.w.length === n) && (r.e || r.score >= floor);
     const pool = ranked.filter(fits);
     // The three-letter list takes every candidate the exclusion list leaves.
     const count = n === 3 ? pool.length : Math.max(least, pool.filter((r) => r.e).length);
-    const words = pick(pool, count, share);
+    const words = pick(pool, count, share, familyShare);
     chosen.push(...words);
     writeList(path.join(outDir, `${n}.dic`), ordered(words, SEED + n));
     console.log(`${n}.dic: ${words.length}`);
