@@ -103,6 +103,8 @@ public:
     void messageBox(const std::string&, const std::string&, platform::MsgIcon) override {}
     bool inputBox(const std::string&, const std::string&, std::string&, int) override { return false; }
     int showModal(QDialog&) override { return 0; }
+    bool question(const std::string&, const std::string&) override { return false; }
+    std::optional<std::string> openFile(const std::string&, const std::string&) override { return std::nullopt; }
 };
 
 // A found letter tried again and again: the button, the mask, the status text
@@ -121,7 +123,8 @@ void BM_LetterTry(benchmark::State& state)
     Quiet quiet;
     platform::ScopedServices scope(&quiet, &quiet, nullptr, nullptr);
     ProgramServices real({platform::ToCp1251(dir.path()) + "/", true});
-    TForm1 form({{real.settings, real.data, real.best, quiet, platform::Clock()}, quiet, platform::Shell()});
+    TForm1 form({{real.settings, real.data, real.best, quiet, platform::Clock(), real.ownWords}, quiet,
+                 platform::Shell()});
     form.show();
     QCoreApplication::processEvents();
     form.N2Click();

@@ -143,14 +143,38 @@ TEST_F(BestTableTest, ResultText)
 TEST_F(BestTableTest, KeysAndTitles)
 {
     EXPECT_EQ(ClassicTableKey(7), "- 7");
-    EXPECT_EQ(ClassicTableTitle("- 7"), "Классическая игра - 7 букв"_cp);
-    EXPECT_EQ(ClassicTableTitle("- 98"), "Классическая игра {разносортица}"_cp);
-    EXPECT_EQ(ClassicTableTitle("- 99"), "Английские слова"_cp);
     EXPECT_EQ(QuizTableKey(2, true), "21");
     EXPECT_EQ(QuizTableKey(3, false), "30");
-    EXPECT_EQ(QuizTableTitle(2, true), "Студент со шпаргалгой"_cp);
+    EXPECT_EQ(QuizTableTitle(2, true), "Студент со шпаргалкой"_cp);
     EXPECT_EQ(QuizTableTitle(1, false), "Школьник"_cp);
-    EXPECT_EQ(QuizTableTitle(4, true), " со шпаргалгой"_cp);
+    EXPECT_EQ(QuizTableTitle(4, true), " со шпаргалкой"_cp);
+}
+
+// The noun agrees with the number, as in the category menu; the key stays "- n".
+TEST_F(BestTableTest, ClassicTitlesReadAsTheCategoryMenu)
+{
+    const struct {
+        const char* key;
+        const char* title;
+    } cases[] = {
+        {"- 3", "Классическая игра - 3 буквы"},
+        {"- 4", "Классическая игра - 4 буквы"},
+        {"- 5", "Классическая игра - 5 букв"},
+        {"- 11", "Классическая игра - 11 букв"},
+        {"- 12", "Классическая игра - 12 букв"},
+        {"- 14", "Классическая игра - 14 букв"},
+        {"- 15", "Классическая игра - 15 букв"},
+        {"- 21", "Классическая игра - 21 буква"},
+        {"- 22", "Классическая игра - 22 буквы"},
+        {"- 98", "Классическая игра {разносортица}"},
+        {"- 99", "Английские слова"},
+        {"- 100", "Свой словарь"},
+        {"- 0", "Классическая игра - 0 букв"},
+        {"7", "Классическая игра 7 букв"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::FromCp1251(ClassicTableTitle(c.key)), QString::fromUtf8(c.title)) << c.key;
+    }
 }
 
 TEST_F(BestTableTest, ARefusedWriteRaisesNamingTheFile)

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <set>
@@ -44,7 +46,7 @@ const DictionaryCase kDictionaries[] = {
     {"14.dic", 14, 14, Alphabet::Russian, 147},
     {"15.dic", 15, 17, Alphabet::Russian, 186},
     {"98.dic", 3, 17, Alphabet::Russian, 2000},
-    {"99.dic", 3, 17, Alphabet::English, 1500},
+    {"99.dic", 3, 17, Alphabet::English, 600},
 };
 
 void PrintTo(const DictionaryCase& c, std::ostream* os)
@@ -224,7 +226,7 @@ TEST(DataDictionaries, EverydayWordsAreInTheListOfTheirLength)
         {"8.dic", "ВИНОГРАД"_cp},   {"8.dic", "АЭРОПОРТ"_cp},    {"8.dic", "СНЕГОВИК"_cp},
         {"8.dic", "ВЕРТОЛЁТ"_cp},   {"11.dic", "ХОЛОДИЛЬНИК"_cp}, {"15.dic", "ЖЕЛЕЗНОДОРОЖНИК"_cp},
         {"99.dic", "SISTER"},       {"99.dic", "UNCLE"},         {"99.dic", "PIANO"},
-        {"99.dic", "TOWEL"},        {"99.dic", "BASKET"},
+        {"99.dic", "TEDDY"},        {"99.dic", "BASKET"},
     };
     for (const auto& e : expected) {
         std::string fault;
@@ -318,6 +320,68 @@ TEST(DataDictionariesRussian, LoanwordsAreSpelledWithYo)
         EXPECT_NE(std::find(lines.begin(), lines.end(), e.word), lines.end())
             << e.file << " lacks " << platform::FromCp1251(e.word).toStdString();
     }
+}
+
+// ---- The English list: a pupil's British nouns ----
+
+std::set<std::string> EnglishWords()
+{
+    std::string fault;
+    const std::vector<std::string> lines = SplitCrLf(ReadDictionary("99.dic"), fault);
+    return {lines.begin(), lines.end()};
+}
+
+// The words the list must never hold, upper-cased, from the source tree.
+std::vector<std::string> ExcludedEnglishWords()
+{
+    const std::filesystem::path source = std::filesystem::path(__FILE__).parent_path().parent_path();
+    std::ifstream in(source / "tools/dict/exclude_en.txt");
+    std::vector<std::string> words;
+    std::string line;
+    while (std::getline(in, line)) {
+        line = line.substr(0, line.find('#'));
+        std::size_t start = 0;
+        while ((start = line.find_first_not_of(" \t\r", start)) != std::string::npos) {
+            const std::size_t end = line.find_first_of(" \t\r", start);
+            std::string word = line.substr(start, end - start);
+            std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+            words.push_back(word);
+            start = end;
+        }
+    }
+    return words;
+}
+
+// Enough for years of games, few enough that a pupil knows them.
+TEST(DataDictionaries, EnglishListIsAPupilsSize)
+{
+    const std::size_t size = EnglishWords().size();
+    EXPECT_GE(size, 600u);
+    EXPECT_LE(size, 1200u);
+}
+
+TEST(DataDictionaries, EnglishListHoldsNoExcludedWord)
+{
+    const std::vector<std::string> excluded = ExcludedEnglishWords();
+    ASSERT_GT(excluded.size(), 100u) << "tools/dict/exclude_en.txt not read";
+    const std::set<std::string> words = EnglishWords();
+    for (const std::string& word : excluded)
+        EXPECT_EQ(words.count(word), 0u) << "99.dic holds " << word << ", which exclude_en.txt refuses";
+}
+
+// A pupil in Russia learns British English: no American twin of a British word.
+TEST(DataDictionaries, EnglishListIsBritish)
+{
+    const std::set<std::string> words = EnglishWords();
+    const char* const american[] = {
+        "COLOR", "CENTER", "THEATER", "NEIGHBOR", "FAVOR", "PAJAMAS", "YOGURT", "DONUT", "AIRPLANE",
+        "TRUCK", "APARTMENT", "CANDY", "COOKIE", "SUBWAY", "SOCCER", "TRASH", "VACATION", "ELEVATOR",
+        "ERASER", "MOM", "FAUCET", "SIDEWALK", "GASOLINE", "FLASHLIGHT", "MAILMAN", "MOVIE", "FRIES",
+    };
+    for (const char* word : american)
+        EXPECT_EQ(words.count(word), 0u) << "99.dic holds the American " << word;
+    for (const char* word : {"COLOUR", "THEATRE", "AEROPLANE", "JUMPER", "BISCUIT", "FLAT", "PYJAMAS"})
+        EXPECT_EQ(words.count(word), 1u) << "99.dic lacks the British " << word;
 }
 
 }  // namespace

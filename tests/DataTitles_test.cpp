@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,24 @@ TEST(DataTitles, EveryLineFitsTheScroller)
     ASSERT_GT(lines.size(), 1);
     for (const QString& line : lines)
         EXPECT_LE(metrics.horizontalAdvance(line), kTextWidth) << line.toStdString();
+}
+
+// The titles name things as the game shows them: the points of its status
+// messages ("баллы"), the menu's own spelling of the quiz, a Ё example that
+// can be a game word.
+TEST(DataTitles, NameThingsAsTheGameShowsThem)
+{
+    const QString text = platform::FromCp1251(ReadTitles());
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_TRUE(text.contains(QStringLiteral("«ЁЛКА»")));
+    EXPECT_FALSE(text.contains(QStringLiteral("«ЁЖ»"))) << "two letters: no list holds it";
+    EXPECT_TRUE(text.contains(QStringLiteral("Е можно писать вместо Ё")));
+    const QRegularExpression points(QStringLiteral("\\bочк(и|ов|ам|ами|ах)\\b"),
+                                    QRegularExpression::CaseInsensitiveOption |
+                                        QRegularExpression::UseUnicodePropertiesOption);
+    EXPECT_FALSE(points.match(text).hasMatch()) << points.match(text).captured().toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Тренажёр"))) << "the menu spells it Тренажер";
+    EXPECT_EQ(text.count(QStringLiteral("Тренажер «О, Кварцель!»")), 3);
 }
 
 }  // namespace

@@ -10,10 +10,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -176,6 +179,64 @@ TEST_F(Dialogs, MessageBoxKeepsItsCaption)
     });
     platform::Dialogs().messageBox("Текст"_cp, "Информация"_cp, platform::MsgIcon::Information);
     EXPECT_EQ(title, "Информация");
+}
+
+// Replacing the player's own list asks first: "Да" replaces, "Нет" (also the
+// default, and what Escape gives) keeps it.
+TEST_F(Dialogs, AQuestionHasDaAndNetWithNetTheDefault)
+{
+    for (const bool yes : {true, false}) {
+        std::string title, da, net, fallback;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            QCoreApplication::processEvents();
+            title = Property(*box, "_NET_WM_NAME");
+            da = box->button(QMessageBox::Yes)->text().toStdString();
+            net = box->button(QMessageBox::No)->text().toStdString();
+            fallback = box->defaultButton() ? box->defaultButton()->text().toStdString() : "";
+            if (yes)
+                box->button(QMessageBox::Yes)->click();
+            else
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        EXPECT_EQ(platform::Dialogs().question("Заменить?"_cp, "Свой словарь"_cp), yes);
+        EXPECT_EQ(title, "Свой словарь");
+        EXPECT_EQ(da, "Да");
+        EXPECT_EQ(net, "Нет");
+        EXPECT_EQ(fallback, "Нет");
+    }
+}
+
+// The file dialog gives the chosen file as the file system names it, or
+// nothing on Cancel.
+TEST_F(Dialogs, TheFileDialogGivesTheFileChosen)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("слова 😀.txt"));  // no code page holds the face
+    QFile(file).open(QIODevice::WriteOnly);
+    for (const bool choose : {true, false}) {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (!choose) {
+                dialog->reject();
+                return;
+            }
+            dialog->setDirectory(dir.path());
+            dialog->selectFile(file);
+            static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, which takes the selection
+        });
+        const auto chosen = platform::Dialogs().openFile("Свой словарь"_cp, "Тексты (*.txt)"_cp);
+        if (choose) {
+            ASSERT_TRUE(chosen.has_value());
+            EXPECT_EQ(*chosen, QFile::encodeName(file).toStdString());
+        } else {
+            EXPECT_FALSE(chosen.has_value());
+        }
+    }
 }
 
 // The program's own windows (the best players) are run modally and give back

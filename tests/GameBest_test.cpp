@@ -104,7 +104,7 @@ TEST_F(GameBest, MenuCommandsShowTheTableOfTheirMode)
     EXPECT_EQ(form->Zag(true), "Классическая игра {разносортица}"_cp);
 
     form->N21Click();
-    EXPECT_EQ(shownTitle, QStringLiteral("Студент со шпаргалгой"));
+    EXPECT_EQ(shownTitle, QStringLiteral("Студент со шпаргалкой"));
     EXPECT_EQ(shownFirstRow, QStringLiteral("000000||"));
     EXPECT_EQ(storedEntry("21", 9), "000000 " + std::string(25, ' ') + " ");
 
@@ -113,6 +113,31 @@ TEST_F(GameBest, MenuCommandsShowTheTableOfTheirMode)
     EXPECT_EQ(storedEntry("- 98", 0).size(), 33u);
     EXPECT_TRUE(fakes.dialogs.prompts.empty());
     EXPECT_EQ(fakes.dialogs.windows, (std::vector<std::string>{"BestUser", "BestUser"}));
+}
+
+// Titles are shown, never stored: a table written under its key before the
+// titles were mended is read back whole and shown under the new title.
+TEST_F(GameBest, AStoredTableKeepsItsKeyUnderTheMendedTitle)
+{
+    const std::string ini = platform::ToCp1251(dir.path()) + "/brinmor.ini";
+    const std::string entry = PadRight("000420 Маша"_cp, 32, ' ') + " 01.09.2025";
+    IniWriteStr(ini, "- 3", "0", ScrambleText(entry, kScrambleKey));
+    IniWriteStr(ini, "11", "0", ScrambleText(entry, kScrambleKey));
+    RegWriteInt(kGameSection, "Классика"_cp, 3, kGameKeyPath);
+    RegWriteInt(kGameSection, "Уровень"_cp, 1, kGameKeyPath);
+    form->findChild<QAction*>(QStringLiteral("U4"))->setChecked(true);
+
+    // A stored name keeps its filling spaces.
+    const QString row = QStringLiteral("000420|Маша") + QString(21, QLatin1Char(' ')) + QStringLiteral("|01.09.2025");
+    form->N110Click();
+    EXPECT_EQ(shownTitle, QStringLiteral("Классическая игра - 3 буквы"));
+    EXPECT_EQ(shownFirstRow, row);
+    EXPECT_EQ(storedEntry("- 3", 0), entry);
+
+    form->N21Click();
+    EXPECT_EQ(shownTitle, QStringLiteral("Школьник со шпаргалкой"));
+    EXPECT_EQ(shownFirstRow, row);
+    EXPECT_EQ(storedEntry("11", 0), entry);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and hears them, and input that arrives while other input is handled.
 #include "engine/GameEngine.h"
 
+#include "engine/FriendWord.h"
 #include "engine/Preferences.h"
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
@@ -480,12 +481,26 @@ TEST_F(Engine, TheQuizTableFollowsTheLevelAndTheCheatSheetTick)
     engine.SetCheatSheet(true);
     EXPECT_EQ(engine.Metka(false), "21");
     engine.ShowBestPlayers(false, "", "");
-    EXPECT_EQ(view.journal.back(), table("Студент со шпаргалгой"));
+    EXPECT_EQ(view.journal.back(), table("Студент со шпаргалкой"));
     EXPECT_EQ(best.tables.count("21"), 1u);
     engine.SetCheatSheet(false);
     EXPECT_EQ(engine.Metka(false), "20");
     EXPECT_EQ(engine.Zag(false), cp("Студент"));
     EXPECT_EQ(engine.Metka(true), "- 7");
+}
+
+// The player's own list ranks its winners in a table of its own.
+TEST_F(Engine, AWinFromTheOwnListEntersItsOwnTable)
+{
+    engine.TakeOwnWords({cp("КОТ")});
+    engine.NewClassicGame();
+    tap("КОТ");
+    EXPECT_EQ(view.journal.back(), "idle");
+    EXPECT_EQ(view.count("best players:" + cp("Свой словарь")), 1);
+    EXPECT_EQ(engine.Metka(true), "- 100");
+    EXPECT_EQ(entered(), cp("Вася 013000 15.12.2026"));
+    EXPECT_EQ(best.tables.count("- 100"), 1u);
+    EXPECT_EQ(best.tables.size(), 1u);
 }
 
 TEST_F(Engine, ATableThatCannotBeWrittenEndsTheWinThere)
@@ -560,6 +575,117 @@ TEST_F(Engine, ClosingDuringTheWordPromptEndsTheTryThere)
     engine.NameWord();
     EXPECT_EQ(view.journal, (Events{heard("Meste"), "word:***"}));
     EXPECT_EQ(engine.Game().Score, 0);
+}
+
+// ---- A word for a friend
+
+class FriendGame : public Engine {
+protected:
+    // A friend's game of that word; the journal starts after it.
+    void set(const char* utf8Word, const char* utf8Hint = "")
+    {
+        const auto word = FriendWord::Make(cp(utf8Word), cp(utf8Hint));
+        ASSERT_TRUE(word) << utf8Word;
+        engine.NewFriendGame(*word);
+        ASSERT_TRUE(engine.GameOn());
+        view.journal.clear();
+    }
+};
+
+// Played as a classic game, its hint in the question's place; the win says its
+// points and enters no table: no sound before a name, no prompt, nothing written.
+TEST_F(FriendGame, IsPlayedAndScoredButEntersNoTable)
+{
+    const auto word = FriendWord::Make(cp("кот"), cp("Мяукает"));
+    ASSERT_TRUE(word);
+    engine.NewFriendGame(*word);
+    Events expected = {"idle", "prepare"};
+    expected.insert(expected.end(), 33, "red");
+    expected.insert(expected.end(), {status("  Не дай себя повесить!"), "keys:ru", "mask:***", "game screen",
+                                     "hint:" + cp("Мяукает"), heard("Bog")});
+    EXPECT_EQ(view.journal, expected);
+    EXPECT_TRUE(engine.Game().ClassicMode);
+
+    view.journal.clear();
+    tap("БКОТ");
+    EXPECT_EQ(engine.Game().Score, 3 * 10);
+    const Events end(view.journal.end() - 4, view.journal.end());
+    EXPECT_EQ(end, (Events{"message:" + cp("Игра окончена, Вы выиграли! Очки: 30"), heard("Povezlo"),
+                           "message closed", "idle"}));
+    EXPECT_EQ(view.count("sound:kto-tam") + view.count("name:") + view.count("best players:"), 0);
+    EXPECT_EQ(best.writes, 0);
+    EXPECT_TRUE(best.tables.empty());
+    EXPECT_EQ(engine.Game().PlayerName, cp("Вася"));
+}
+
+// Named right or wrong, lost by misses: the same rules as any game.
+TEST_F(FriendGame, IsWonByNamingAndLostAsAnyGame)
+{
+    set("кошка");
+    view.typedWords.push_back(cp("КОШКА"));
+    engine.NameWord();
+    EXPECT_EQ(engine.Game().Score, 5 * 25);
+    EXPECT_EQ(view.count("message:" + cp("Игра окончена, Вы выиграли! Очки: 125")), 1);
+    set("кошка");
+    tap("БВГДЕЁЖЗИЙЛМ");
+    EXPECT_EQ(view.count("message:" + cp("Игра окончена, Вы проиграли! Слово: КОШКА")), 1);
+    EXPECT_EQ(best.writes, 0);
+    EXPECT_FALSE(engine.GameOn());
+}
+
+TEST_F(FriendGame, AnEnglishWordIsPlayedOnTheEnglishKeys)
+{
+    set(" Cat ");
+    EXPECT_TRUE(view.english);
+    EXPECT_EQ(engine.Game().HiddenWord, "CAT");
+    EXPECT_EQ(view.count("hint:"), 0) << "no hint, no question shown";
+    tap("CAT");
+    EXPECT_EQ(view.count("message:" + cp("Игра окончена, Вы выиграли! Очки: 130")), 1);
+}
+
+// It throws the game in play away as a new game does; the next classic game
+// takes the category's word where its counter stands and enters the table again.
+TEST_F(FriendGame, ComesBetweenClassicGamesWithoutMovingThem)
+{
+    data.writeFile("DIC/7.dic", cp("кит\r\nдом\r\n"));
+    prefs.SetClassicCounter(7, 1);
+    engine.NewClassicGame();
+    ASSERT_EQ(engine.Game().HiddenWord, cp("ДОМ"));
+    tap("Б");
+    set("кот");
+    EXPECT_EQ(engine.Game().MissCount, 0);
+    EXPECT_EQ(engine.Game().Mask, "***");
+    EXPECT_EQ(prefs.ClassicCounter(7), 2);
+    tap("КОТ");
+    engine.NewClassicGame();
+    EXPECT_EQ(engine.Game().HiddenWord, cp("КИТ"));
+    EXPECT_FALSE(view.english);
+    tap("КИТ");
+    EXPECT_EQ(view.count("name:"), 1);
+    EXPECT_EQ(best.writes, 1);
+}
+
+// A classic game whose dictionary has gone cannot fall back on the friend's
+// word, which it would rank: there is no game.
+TEST_F(FriendGame, AMissingDictionaryDoesNotReplayIt)
+{
+    set("кот");
+    tap("КОТ");
+    engine.NewClassicGame();
+    EXPECT_EQ(view.count("error:" + cp("Отсутствует файл DIC\\7.dic")), 1);
+    EXPECT_FALSE(engine.GameOn());
+    EXPECT_NE(engine.Game().HiddenWord, cp("КОТ"));
+    EXPECT_EQ(best.writes, 0);
+}
+
+// A quiz that cannot start leaves the friend's game on, still a friend's.
+TEST_F(FriendGame, AFailedQuizStartLeavesItAFriendsGame)
+{
+    set("кот");
+    EXPECT_THROW(engine.NewQuizGame(), platform::Error);
+    tap("КОТ");
+    EXPECT_EQ(view.count("name:"), 0);
+    EXPECT_EQ(best.writes, 0);
 }
 
 }  // namespace

@@ -293,7 +293,7 @@ TEST_F(WordSources, AMissingQuestionFileIsAFileError)
 TEST_F(WordSources, TheDeliveredFilesPlayInEveryCategoryAndLevel)
 {
     DataFolder delivered(platform::ToCp1251(QCoreApplication::applicationDirPath()) + "/");
-    const GameServices withDelivered{settings, delivered, best, sound, clock};
+    const GameServices withDelivered{settings, delivered, best, sound, clock, ownWords};
     engine = std::make_unique<GameEngine>(view, withDelivered);
 
     for (int category : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 98, 99}) {
@@ -313,6 +313,45 @@ TEST_F(WordSources, TheDeliveredFilesPlayInEveryCategoryAndLevel)
         EXPECT_EQ(sections.size(), 5u) << level;
     }
     EXPECT_TRUE(errors().empty());
+}
+
+// ---- The player's own list
+
+TEST_F(WordSources, TheOwnListPlaysInTurnFromItsFirstWord)
+{
+    engine->TakeOwnWords({cp("КОТ"), cp("ПЁС"), cp("ЁЖ")});
+    EXPECT_EQ(setting("Классика"), 100);
+    EXPECT_EQ(ownWords.words, (Words{cp("КОТ"), cp("ПЁС"), cp("ЁЖ")}));
+    EXPECT_EQ(classicWords(4), (Words{cp("КОТ"), cp("ПЁС"), cp("ЁЖ"), cp("КОТ")}));
+    EXPECT_EQ(setting("Kl_100"), 1);
+    EXPECT_FALSE(view.english);
+    EXPECT_TRUE(gameOn());
+    // A new list starts again from its first word, whatever the counter held.
+    engine->TakeOwnWords({"CAT", "DOG"});
+    restart();
+    EXPECT_EQ(classicWords(1), Words{"CAT"});
+    EXPECT_TRUE(view.english) << "an English list plays on the English keys";
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(WordSources, WithoutAnOwnListNoGameStarts)
+{
+    data.writeFile("DIC/7.dic", "kot\r\n");
+    engine->NewClassicGame();
+    prefs.SetCategory(100);
+    engine->NewClassicGame();
+    expectOneError("Своего словаря пока нет: выберите файл со словами в меню "
+                   "«Настройка» → «Классическая игра» → «Свой словарь…»");
+    EXPECT_FALSE(gameOn()) << "not the last word of another category";
+}
+
+TEST_F(WordSources, AListThatCannotBeKeptChangesNothing)
+{
+    ownWords.words = {cp("КОТ")};
+    ownWords.refuseWrites = true;
+    EXPECT_THROW(engine->TakeOwnWords({"CAT"}), platform::Error);
+    EXPECT_EQ(ownWords.words, Words{cp("КОТ")});
+    EXPECT_EQ(setting("Классика"), -12345);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "banner/ubannerfrm.h"
 #include "controls/GradBtn.h"
 #include "controls/RxGIFAnimator.h"
+#include "controls/SpokenText.h"
 #include "controls/Zt_Title.h"
+#include "game/FriendWordBox.h"
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
@@ -17,14 +19,18 @@
 #include "GameWindowTest.h"
 #include "TinyGif.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
@@ -142,13 +148,13 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // Rows of the classic table of category 7 that hold a name.
-    int namedRows() const
+    // Rows of a table (that of category 7 unless named) that hold a name.
+    int namedRows(const char* key = "- 7") const
     {
         int rows = 0;
         const std::string ini = platform::ToCp1251(dir.path()) + "/brinmor.ini";
         for (int rank = 0; rank < 10; ++rank) {
-            const std::string entry = ScrambleText(IniReadStr(ini, "- 7", std::to_string(rank), ""), kScrambleKey);
+            const std::string entry = ScrambleText(IniReadStr(ini, key, std::to_string(rank), ""), kScrambleKey);
             if (entry.size() > 7 && entry.find_first_not_of(' ', 7) < 32)
                 ++rows;
         }
@@ -237,8 +243,10 @@ TEST_F(GameWindow, MenuItemsCarryTheirCaptionsHintsShortcutsAndTags)
     EXPECT_EQ(captions.first(), QStringLiteral("3 буквы"));
     EXPECT_EQ(captions.at(2), QStringLiteral("5 букв"));
     EXPECT_EQ(captions.at(12), QStringLiteral("15 букв и более"));
-    EXPECT_EQ(captions.last(), QStringLiteral("Английские слова"));
-    EXPECT_EQ(tags, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 98, 99}));
+    EXPECT_EQ(captions.at(14), QStringLiteral("Английские слова"));
+    EXPECT_EQ(captions.last(), QStringLiteral("Свой словарь…"));
+    EXPECT_EQ(tags, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 98, 99, 0, 100}));
+    EXPECT_TRUE(control<QMenu>("N6")->actions().at(15)->isSeparator());
     EXPECT_EQ(TForm1::Tag(item("U3")), 3);
     EXPECT_EQ(item("K98")->text(), QStringLiteral("Разносортица"));
     QStringList top;
@@ -262,6 +270,7 @@ TEST_F(GameWindow, MenuTicksFollowTheStoredChoices)
         {2, 99, false, true, {false, true, false}, 99},
         {3, 3, true, false, {false, false, true}, 3},
         {4, 2, true, false, {false, false, false}, 0},  // no such items
+        {1, 100, true, false, {true, false, false}, 100},  // the player's own list
     };
     for (const Case& c : cases) {
         QFile::remove(platform::FromCp1251(platform::ConfigDir() + "registry.reg"));
@@ -277,9 +286,12 @@ TEST_F(GameWindow, MenuTicksFollowTheStoredChoices)
         EXPECT_EQ((std::vector<bool>{item("U1")->isChecked(), item("U2")->isChecked(), item("U3")->isChecked()}),
                   c.levelTicks)
             << c.level;
-        for (QAction* category : control<QMenu>("N6")->actions())
-            EXPECT_EQ(category->isChecked(), TForm1::Tag(category) == c.tickedCategory)
-                << c.level << " K" << TForm1::Tag(category);
+        for (QAction* category : control<QMenu>("N6")->actions()) {
+            if (!category->isSeparator()) {
+                EXPECT_EQ(category->isChecked(), TForm1::Tag(category) == c.tickedCategory)
+                    << c.level << " K" << TForm1::Tag(category);
+            }
+        }
     }
 }
 
@@ -669,6 +681,261 @@ TEST_F(GameWindow, HammeredLettersStopAtTheTwelfthMiss)
     EXPECT_EQ(f.Engine().Game().MissCount, 12);
     EXPECT_TRUE(fakes.dialogs.boxes.empty()) << "no picture 13 is asked for";
     EXPECT_TRUE(control<QWidget>("Panel2")->isHidden());
+}
+
+// ---- A word for a friend
+
+TEST_F(GameWindow, TheFriendsWordIsAskedForUnderF4AfterTheQuiz)
+{
+    TForm1& f = open();
+    EXPECT_EQ(item("FriendItem")->text(), QStringLiteral("Загадать слово…"));
+    EXPECT_EQ(item("FriendItem")->shortcut(), QKeySequence(Qt::Key_F4));
+    const QList<QAction*> game = control<QMenu>("N1")->actions();
+    ASSERT_GE(game.size(), 3);
+    EXPECT_EQ(game.at(1), item("N12"));
+    EXPECT_EQ(game.at(2), item("FriendItem"));
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; }, 5000));
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_F4);
+    EXPECT_EQ(fakes.dialogs.windows, std::vector<std::string>{"FriendWordBox"});
+}
+
+// The box of the friend's word, as the fake dialogs hold it "open": a word
+// typed in the hidden field, OK pressed, the box's answer.
+class FriendWordWindow : public GameWindow {
+protected:
+    struct Try {
+        QString word;
+        QString hint;
+        QString refusal;  // what the box says after OK; empty when it takes the word
+    };
+    std::vector<Try> tries;
+    bool cancel = false;  // Cancel after the tries
+    QString shown;        // what the hidden field showed of the last word typed
+
+    void SetUp() override
+    {
+        GameWindow::SetUp();
+        fakes.dialogs.onWindow = [this](QDialog& window) { return answer(window); };
+    }
+
+    int answer(QDialog& window)
+    {
+        auto* box = qobject_cast<FriendWordBox*>(&window);
+        EXPECT_NE(box, nullptr);
+        if (!box)
+            return QDialog::Rejected;
+        for (Try& t : tries) {
+            box->WordEdit->clear();
+            typeText(box->WordEdit, t.word);
+            shown = box->WordEdit->displayText();
+            box->HintEdit->setText(t.hint);
+            box->Buttons->button(QDialogButtonBox::Ok)->click();
+            t.refusal = box->Refusal->text();
+            if (box->result() == QDialog::Accepted)
+                return QDialog::Accepted;
+        }
+        if (cancel)
+            box->Buttons->button(QDialogButtonBox::Cancel)->click();
+        return box->result();
+    }
+};
+
+// "кот" is typed in a field that hides it, a short word is refused in the box
+// with its reason, and the friend's game is played and won: no name is asked
+// and no table is shown or written.
+TEST_F(FriendWordWindow, AHiddenWordIsPlayedAndEntersNoTable)
+{
+    TForm1& f = open();
+    tries = {{QStringLiteral("ко"), QString(), {}}, {QStringLiteral("кот"), QStringLiteral("Мяукает"), {}}};
+    f.FriendWordClick();
+    EXPECT_EQ(shown.size(), 3);
+    EXPECT_FALSE(shown.contains(QStringLiteral("к"), Qt::CaseInsensitive)) << shown.toStdString();
+    EXPECT_TRUE(tries[0].refusal.startsWith(QStringLiteral("Слово не подходит — слишком короткое")))
+        << tries[0].refusal.toStdString();
+    EXPECT_TRUE(tries[1].refusal.isEmpty());
+
+    EXPECT_EQ(f.Engine().Game().HiddenWord, cp("КОТ"));
+    EXPECT_EQ(control<QLabel>("Label1")->text(), QStringLiteral("***"));
+    EXPECT_FALSE(control<QTextEdit>("Memo1")->isHidden()) << "the hint shows without the cheat sheet";
+    EXPECT_EQ(control<QTextEdit>("Memo1")->toPlainText(), QStringLiteral("Мяукает"));
+    fakes.sound.played.clear();
+    for (const char* letter : {"К", "О", "Т"})
+        keyOf(letter)->Click();
+    EXPECT_EQ(fakes.sound.names(), (Events{"click_1", "Prelestn", "click_1", "Prelestn", "click_1", "Prelestn",
+                                           "Slovo", "Povezlo"}));
+    EXPECT_TRUE(fakes.dialogs.prompts.empty());
+    EXPECT_EQ(fakes.dialogs.windows, std::vector<std::string>{"FriendWordBox"});
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/brinmor.ini")));
+    EXPECT_TRUE(idleScreen());
+}
+
+TEST_F(FriendWordWindow, TheFieldsSayWhatTheyAreAndThatTheWordIsHidden)
+{
+    FriendWordBox box;
+    EXPECT_EQ(box.WordEdit->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(box.WordEdit->accessibleName(), QStringLiteral("Загаданное слово"));
+    EXPECT_TRUE(box.WordEdit->accessibleDescription().contains(QStringLiteral("не видны")));
+    EXPECT_EQ(box.HintEdit->accessibleName(), QStringLiteral("Подсказка"));
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(box.WordEdit);
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->state().passwordEdit) << "a reader says it is a hidden field";
+    typeText(box.WordEdit, QStringLiteral("кот"));
+    EXPECT_FALSE(field->text(QAccessible::Value).contains(QStringLiteral("кот")));
+}
+
+// Cancel, even after a refusal, leaves the game in play, the category and its
+// counter as they were; OK throws the game away as F2 does, asking nothing.
+TEST_F(FriendWordWindow, CancelKeepsTheGameAndOkReplacesIt)
+{
+    TForm1& f = play("кошка");
+    keyOf("К")->Click();
+    const std::int32_t counter = RegReadInt(kGameSection, cp("Kl_7"), -1, kGameKeyPath);
+    tries = {{QStringLiteral("к т"), QString(), {}}};
+    cancel = true;
+    f.FriendWordClick();
+    EXPECT_TRUE(tries[0].refusal.contains(QStringLiteral("пробел"))) << tries[0].refusal.toStdString();
+    EXPECT_EQ(f.Engine().Game().HiddenWord, cp("КОШКА"));
+    EXPECT_EQ(f.Engine().Game().Mask, cp("К**К*"));
+    EXPECT_EQ(f.Engine().Game().Score, 10);
+    EXPECT_TRUE(f.Engine().GameOn());
+    EXPECT_EQ(RegReadInt(kGameSection, cp("Классика"), 0, kGameKeyPath), 7);
+    EXPECT_EQ(RegReadInt(kGameSection, cp("Kl_7"), -1, kGameKeyPath), counter);
+    EXPECT_EQ(key(12)->EndColor(), clBlue);
+
+    tries = {{QStringLiteral("Dog"), QString(), {}}};
+    cancel = false;
+    journal.clear();
+    f.FriendWordClick();
+    EXPECT_EQ(f.Engine().Game().HiddenWord, "DOG");
+    EXPECT_EQ(key(1)->Caption(), "A") << "the English keys for an English word";
+    EXPECT_EQ(key(12)->EndColor(), clRed);
+    EXPECT_TRUE(control<QTextEdit>("Memo1")->isHidden()) << "no hint, no question";
+    EXPECT_EQ(journal, (Events{"window:FriendWordBox", "sound:Bog"}));
+    EXPECT_EQ(RegReadInt(kGameSection, cp("Kl_7"), -1, kGameKeyPath), counter);
+}
+
+// ---- The player's own list
+
+class OwnWords : public GameWindow {
+protected:
+    // A list file in the program folder; its native path.
+    std::string list(const char* name, const std::string& bytes)
+    {
+        writeFile(name, bytes);
+        return QFile::encodeName(dir.filePath(QString::fromLatin1(name))).toStdString();
+    }
+
+    std::vector<bool> categoryTicks() const
+    {
+        std::vector<bool> ticks;
+        for (QAction* category : Categories())
+            ticks.push_back(category->isChecked());
+        return ticks;
+    }
+
+    std::vector<QAction*> Categories() const
+    {
+        std::vector<QAction*> items;
+        for (QAction* category : control<QMenu>("N6")->actions())
+            if (!category->isSeparator())
+                items.push_back(category);
+        return items;
+    }
+
+    bool ticked(int category) const
+    {
+        for (QAction* item : Categories())
+            if (item->isChecked() != (TForm1::Tag(item) == category))
+                return false;
+        return true;
+    }
+
+    int storedCategory() const { return RegReadInt(kGameSection, cp("Классика"), 0, kGameKeyPath); }
+};
+
+// The issue's own example: lines 2 and 4 refused, КОТ played and ranked in a
+// table of its own, and after a restart the list is still the category.
+TEST_F(OwnWords, TheItemTakesAFileReportsItAndPlaysItAcrossRestarts)
+{
+    TForm1& f = open();
+    fakes.dialogs.files.push_back(list("list.txt", "кот\n123\nКот\nabc\n"));
+    item("K100")->trigger();
+    ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+    const std::string report = fakes.dialogs.boxes[0].text;
+    EXPECT_NE(report.find(cp("взято 1 слово")), std::string::npos) << report;
+    EXPECT_NE(report.find(cp("строка 2: цифры")), std::string::npos) << report;
+    EXPECT_NE(report.find(cp("строка 4: английское слово")), std::string::npos) << report;
+    EXPECT_EQ(fakes.dialogs.boxes[0].icon, platform::MsgIcon::Information);
+    EXPECT_EQ(f.Engine().Game().HiddenWord, cp("КОТ"));
+    EXPECT_FALSE(control<QWidget>("Panel2")->isHidden());
+    EXPECT_TRUE(ticked(100));
+    EXPECT_EQ(storedCategory(), 100);
+
+    fakes.dialogs.answers.push_back({true, cp("Учитель"), true});
+    for (const char* letter : {"К", "О", "Т"})
+        keyOf(letter)->Click();
+    EXPECT_EQ(namedRows("- 100"), 1);
+    EXPECT_EQ(namedRows("- 7"), 0);
+    EXPECT_EQ(control<QLabel>("Label1")->text(), QStringLiteral("КОТ"));
+
+    // The file it came from may go: the game keeps its own copy.
+    QFile::remove(dir.filePath(QStringLiteral("list.txt")));
+    open();
+    EXPECT_TRUE(ticked(100));
+    form->N2Click();
+    EXPECT_EQ(form->Engine().Game().HiddenWord, cp("КОТ"));
+}
+
+TEST_F(OwnWords, AFileWithoutWordsOrCancelChangesNothing)
+{
+    TForm1& f = open();
+    fakes.dialogs.files.push_back(list("digits.txt", "123\n456\n"));
+    item("K100")->trigger();
+    ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+    EXPECT_NE(fakes.dialogs.boxes[0].text.find(cp("нет ни одного подходящего слова")), std::string::npos);
+    EXPECT_EQ(fakes.dialogs.boxes[0].icon, platform::MsgIcon::Warning);
+    item("K100")->trigger();  // Cancel, with no list kept
+    EXPECT_EQ(fakes.dialogs.fileDialogs.size(), 2u);
+    EXPECT_TRUE(idleScreen());
+    EXPECT_TRUE(ticked(7));
+    EXPECT_EQ(storedCategory(), 0) << "nothing stored";
+    EXPECT_FALSE(f.ImportWords(QFile::encodeName(dir.filePath(QStringLiteral("missing.txt"))).toStdString()));
+    EXPECT_TRUE(ticked(7));
+}
+
+// A kept list is replaced only when the player says so; Cancel in the file
+// dialog plays the kept one, as choosing any category plays it.
+TEST_F(OwnWords, ASecondListReplacesTheFirstOnlyWhenThePlayerSaysSo)
+{
+    TForm1& f = open();
+    ASSERT_TRUE(f.ImportWords(list("first.txt", "кот\nпёс\n")));
+    EXPECT_TRUE(fakes.dialogs.questions.empty()) << "nothing to replace yet";
+    EXPECT_TRUE(idleScreen()) << "the command line's import starts no game";
+    fakes.dialogs.boxes.clear();
+
+    const std::string second = list("second.txt", "cat\n");
+    fakes.dialogs.questionAnswers.push_back(false);
+    EXPECT_FALSE(f.ImportWords(second));
+    ASSERT_EQ(fakes.dialogs.questions.size(), 1u);
+    EXPECT_EQ(platform::FromCp1251(fakes.dialogs.questions[0]),
+              QStringLiteral("Заменить свой словарь (2 слова) словами из файла «%1» (1 слово)?")
+                  .arg(QFile::decodeName(QByteArray::fromStdString(second))));
+    EXPECT_TRUE(fakes.dialogs.boxes.empty()) << "no report for a list not taken";
+
+    f.K3Click(item("K7"));
+    f.GameClear();
+    item("K100")->trigger();  // Cancel: the kept list
+    EXPECT_EQ(f.Engine().Game().HiddenWord, cp("КОТ"));
+    EXPECT_TRUE(ticked(100));
+    f.GameClear();
+
+    fakes.dialogs.questionAnswers.push_back(true);
+    EXPECT_TRUE(f.ImportWords(second));
+    f.N2Click();
+    EXPECT_EQ(f.Engine().Game().HiddenWord, "CAT");
+    EXPECT_EQ(key(1)->Caption(), "A") << "an English list plays on the English keys";
 }
 
 }  // namespace

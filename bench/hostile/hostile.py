@@ -548,7 +548,7 @@ def kill_loop(run, ctx):
 SIGNAL_MOMENTS = [("start", 2), ("play", 8)]
 SIGNAL_KINDS = [("one", 6), ("burst", 2), ("all three", 1), ("twice", 1)]
 CAUGHT = [signal.SIGTERM, signal.SIGINT, signal.SIGHUP]
-PLAY_KEYS = ["F2", "F3", "Return", "Escape", "space", "Tab"] + \
+PLAY_KEYS = ["F2", "F3", "F4", "Return", "Escape", "space", "Tab"] + \
     ["Cyrillic_" + k for k in ("a", "o", "ie", "i", "u", "er", "es", "te", "en", "ka", "el", "em", "de", "pe",
                                "ve", "ya", "be", "ghe", "ze", "shorti", "ha", "sha", "yu", "ef", "che")]
 

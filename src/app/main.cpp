@@ -16,8 +16,12 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -42,6 +46,25 @@ QIcon programIcon()
     return icon;
 }
 
+// The file of "--words FILE" (or "--words=FILE"), as the file system names it;
+// nullopt without the option. Other arguments are left alone, as they always were.
+std::optional<std::string> wordsFile(int argc, char* argv[])
+{
+    const std::string_view option = "--words";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.starts_with(option) && arg.substr(option.size()).starts_with('='))
+            return std::string(arg.substr(option.size() + 1));
+        if (arg == option) {
+            if (i + 1 < argc)
+                return std::string(argv[i + 1]);
+            std::fprintf(stderr, "brinmor: --words needs a file: brinmor --words FILE\n");
+            std::exit(2);
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -49,6 +72,8 @@ int main(int argc, char* argv[])
     // Before anything a signal could cut short: from here on SIGTERM, SIGINT and
     // SIGHUP only ask for a close, up to the end of the process.
     platform::CatchTerminationSignals();
+    // Before any window system is looked for: a wrong command line needs none.
+    const std::optional<std::string> words = wordsFile(argc, argv);
     platform::ChooseWindowSystem();
     platform::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Тарквиль"));
@@ -81,6 +106,9 @@ int main(int argc, char* argv[])
         QApplication::setWindowIcon(programIcon());
         BestUser = std::make_unique<TBestUser>(&form);
     });
+    // The report of the list comes over the window, once the window is up.
+    if (words)
+        platform::AfterFirstFrame(&form, [&form, file = *words] { form.ImportWords(file); });
     platform::PrepareSoundOnFirstInput();
     return QApplication::exec();
 }

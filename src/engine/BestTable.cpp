@@ -1,6 +1,7 @@
 #include "engine/BestTable.h"
 
 #include "engine/BestStore.h"
+#include "engine/WordList.h"
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
 #include "support/Zt_tools.h"
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -19,6 +22,19 @@ const std::string kNoScore = "000000";
 std::string Field(const std::string& text, std::size_t first, std::size_t width)
 {
     return first < text.size() ? text.substr(first, width) : std::string();
+}
+
+// "1 буква", "3 буквы", "5 букв", "11 букв", "21 буква": the noun agrees with the number.
+std::string LetterCountText(std::int32_t letters)
+{
+    const std::int32_t lastTwo = letters % 100;
+    const std::int32_t last = letters % 10;
+    std::string noun = "букв"_cp;
+    if (last == 1 && lastTwo != 11)
+        noun = "буква"_cp;
+    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        noun = "буквы"_cp;
+    return std::to_string(letters) + ' ' + noun;
 }
 
 }  // namespace
@@ -77,6 +93,13 @@ std::string ClassicTableTitle(const std::string& key)
         return "Классическая игра {разносортица}"_cp;
     if (key == "- 99")
         return "Английские слова"_cp;
+    if (key == ClassicTableKey(words::kOwnCategory))
+        return "Свой словарь"_cp;
+    // The noun agrees with the number: "- 3 буквы", "- 7 букв".
+    const std::optional<std::int32_t> letters =
+        key.rfind("- ", 0) == 0 ? platform::TryStrToInt(std::string_view(key).substr(2)) : std::nullopt;
+    if (letters && *letters > 0)
+        return "Классическая игра - "_cp + LetterCountText(*letters);
     return "Классическая игра "_cp + key + " букв"_cp;
 }
 
@@ -90,7 +113,7 @@ std::string QuizTableTitle(int level, bool cheatSheet)
     default: break;
     }
     if (cheatSheet)
-        title += " со шпаргалгой"_cp;
+        title += " со шпаргалкой"_cp;
     return title;
 }
 

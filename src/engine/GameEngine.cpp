@@ -5,9 +5,12 @@
 #include "engine/GameView.h"
 #include "engine/KeyboardLayout.h"
 #include "engine/Preferences.h"
+#include "engine/WordList.h"
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
 #include "support/Zt_tools.h"
+
+#include <utility>
 
 namespace {
 
@@ -40,6 +43,22 @@ void GameEngine::NewClassicGame()
     const std::uint64_t request = requestStart();
     FInput.Append([this, request](std::uint64_t) {
         FGame.ClassicMode = true;
+        // A dictionary that fails leaves the last word to play again: never a
+        // friend's, which would then be ranked.
+        if (std::exchange(FFriendWord, std::nullopt))
+            FGame.HiddenWord.clear();
+        runStart(request, false);
+    });
+}
+
+void GameEngine::NewFriendGame(FriendWord word)
+{
+    if (FClosed)
+        return;
+    const std::uint64_t request = requestStart();
+    FInput.Append([this, request, word = std::move(word)](std::uint64_t) {
+        FGame.ClassicMode = true;
+        FFriendWord = word;
         runStart(request, false);
     });
 }
@@ -62,6 +81,7 @@ void GameEngine::runStart(std::uint64_t request, bool loadQuestions)
         if (loadQuestions) {
             FFaqGlobal = FServices.data.Lines("mulpa.faq");
             FGame.ClassicMode = false;
+            FFriendWord.reset();
         }
         startGame(request);
     } catch (...) {
@@ -79,9 +99,14 @@ void GameEngine::startGame(std::uint64_t gameId)
     for (int tag = 1; tag <= keyboard::kKeys; ++tag)
         FView.BtnColor(tag, clBlack, clRed);
     FView.SetStatusText("  Не дай себя повесить!"_cp);
-    if (FGame.ClassicMode) {
+    if (FFriendWord) {
+        FGame.HiddenWord = FFriendWord->word();
+        FEnglish = FFriendWord->english();
+    } else if (FGame.ClassicMode) {
         SetClassik();
-        FEnglish = FPrefs.Category() == kEnglishCategory;
+        const std::int32_t category = FPrefs.Category();
+        FEnglish = category == kEnglishCategory
+                   || (category == words::kOwnCategory && words::IsEnglishWord(FGame.HiddenWord));
     } else {
         SetGame();
         FEnglish = false;
@@ -97,6 +122,8 @@ void GameEngine::startGame(std::uint64_t gameId)
     rules::BeginGame(FGame);
     FView.SetMaskText(FGame.Mask);
     FView.ShowGameScreen(!FGame.ClassicMode);
+    if (FFriendWord && !FFriendWord->hint().empty())
+        FView.ShowHint(FFriendWord->hint());
     FGameOn = true;
     Wave("Bog", false, false);
 }
@@ -205,16 +232,25 @@ void GameEngine::GameOver(bool Won)
     FGameOn = false;
     if (!FClosed) {
         if (Won)
-            FView.ShowMessage(std::string(), "Игра окончена, Вы выиграли!"_cp, clRed);
+            FView.ShowMessage(std::string(), winMessage(), clRed);
         else
             FView.ShowMessage("Тарквиль"_cp, "Игра окончена, Вы проиграли! Слово: "_cp + FGame.HiddenWord, clBlack);
         if (!FClosed)
             Wave(Won ? "Povezlo" : "Bublgum", true, true);
         FView.CloseMessage();
     }
-    if (Won)
+    if (Won && !FFriendWord)
         Mastermen();
     GameClear();
+}
+
+// A friend's game has no table to show its points in: its message says them.
+std::string GameEngine::winMessage() const
+{
+    std::string text = "Игра окончена, Вы выиграли!"_cp;
+    if (FFriendWord)
+        text += " Очки: "_cp + std::to_string(FGame.Score);
+    return text;
 }
 
 void GameEngine::Mastermen()

@@ -1,20 +1,23 @@
 #pragma once
 
+#include "engine/FriendWord.h"
 #include "engine/GameServices.h"
 #include "engine/GameState.h"
 #include "engine/InputQueue.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 class IGameView;
 
 // One game of hangman after another: the state of the game in play, the start
-// of a game with its word drawn from a dictionary or the question file, the
-// letter tries and the naming of the word with their points, sounds and
-// pictures, and the end of the game with the best-players entry. It shows
-// everything through its view, in the order the player must see and hear it.
+// of a game with its word drawn from a dictionary or the question file, or set
+// by a friend, the letter tries and the naming of the word with their points,
+// sounds and pictures, and the end of the game with the best-players entry.
+// It shows everything through its view, in the order the player must see and
+// hear it.
 //
 // Input goes through one line (InputQueue): a try, a guess or a new game that
 // comes while another runs waits for it, and a try or a guess is made only while
@@ -42,6 +45,10 @@ public:
     // question file first).
     void NewClassicGame();
     void NewQuizGame();
+    // A game of the word a friend set: a classic game on the keyboard of its
+    // alphabet, its hint in the question's place, scored as usual but entered
+    // in no best-players table (someone knew the word).
+    void NewFriendGame(FriendWord word);
     // The letter of the button with that tag is tried.
     void TryLetter(int tag);
     // "Знаю слово!": the player names the word.
@@ -80,6 +87,11 @@ public:
     // The tick of "Шпаргалка": the quiz keeps a table with it and one without.
     void SetCheatSheet(bool ticked) { FCheatSheet = ticked; }
 
+    // Keeps the words as the player's own list, replacing any, and makes it the
+    // classic category, its rotation from its first word. Throws
+    // platform::Error when the list cannot be kept; nothing changes then.
+    void TakeOwnWords(const std::vector<std::string>& words);
+
     // The dictionary or question file loaded last (as stored).
     const std::vector<std::string>& FaqGlobal() const { return FFaqGlobal; }
 
@@ -92,6 +104,7 @@ private:
     bool aimedHere(std::uint64_t aim) const;
     std::uint64_t requestStart();
     void runStart(std::uint64_t request, bool loadQuestions);
+    std::string winMessage() const;
 
     // Word sources (GameWords.cpp)
     void SetClassik();
@@ -110,6 +123,7 @@ private:
     InputQueue FInput;
     std::vector<std::string> FFaqGlobal;
     std::vector<std::string> FFaqStr;  // the entry lines of the quiz section drawn from last
+    std::optional<FriendWord> FFriendWord;  // the game being started or in play is a friend's
     bool FGameOn = false;
     bool FEnglish = false;     // the layout the keyboard shows
     bool FCheatSheet = false;  // as "Шпаргалка" is ticked

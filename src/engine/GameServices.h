@@ -3,6 +3,7 @@
 #include "engine/BestStore.h"
 #include "engine/DataFolder.h"
 #include "engine/Preferences.h"
+#include "engine/WordListStore.h"
 #include "platform/Services.h"
 
 // What the game engine works with besides its view. The program passes the
@@ -13,4 +14,5 @@ struct GameServices {
     IBestStore& best;               // the best-players tables
     platform::ISoundPlayer& sound;
     platform::IClock& clock;        // the date of an entry, the silent pause
+    IWordListStore& ownWords;       // the player's own word list
 };

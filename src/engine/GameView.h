@@ -26,6 +26,9 @@ public:
     // the question too, when the cheat sheet is ticked.
     virtual void ShowGameScreen(bool quizGame) = 0;
     virtual void SetQuestion(const std::string& question) = 0;
+    // The question's place shows this text whatever the cheat sheet: the hint
+    // of a friend's word, once the game screen is up.
+    virtual void ShowHint(const std::string& hint) = 0;
 
     // The keyboard: captions from the English or the Russian layout
     // (KeyboardLayout.h); the colours of the button of that tag, redrawn at once.

@@ -1,17 +1,29 @@
-// The engine's two word sources: the dictionaries of the classic game and the
-// question file of the quiz trainer. The rules themselves live in ClassicSource
-// and QuizSource; this file reads and stores the settings and tells the view.
+// The engine's word sources: the dictionaries of the classic game, the player's
+// own list, played as one more dictionary, and the question file of the quiz
+// trainer. The rules themselves live in ClassicSource, WordList and QuizSource;
+// this file reads and stores the settings and tells the view.
 #include "engine/GameEngine.h"
 
 #include "engine/ClassicSource.h"
 #include "engine/GameView.h"
 #include "engine/Preferences.h"
 #include "engine/QuizSource.h"
+#include "engine/WordList.h"
 #include "platform/Cp1251.h"
 #include "support/Zt_tools.h"
 
 #include <exception>
 #include <utility>
+
+namespace {
+
+std::string noOwnWords()
+{
+    return "Своего словаря пока нет: выберите файл со словами в меню "_cp
+           + "«Настройка» → «Классическая игра» → «Свой словарь…»"_cp;
+}
+
+}  // namespace
 
 // The level and the section of it that the quiz draws from now.
 struct GameEngine::QuizPlace {
@@ -37,22 +49,33 @@ void GameEngine::storePlace(Write write)
 void GameEngine::SetClassik()
 {
     const std::int32_t category = FPrefs.Category();
+    const bool own = category == words::kOwnCategory;
     const std::string dictionary = classic::DictionaryLabel(category);
-    if (!FServices.data.HasFile(dictionary)) {
+    if (own) {
+        FFaqGlobal = FServices.ownWords.Load();
+    } else if (FServices.data.HasFile(dictionary)) {
+        FFaqGlobal = FServices.data.Lines(dictionary);
+    } else {
         FView.ShowError("Отсутствует файл "_cp + dictionary);
         return;
     }
-    FFaqGlobal = FServices.data.Lines(dictionary);
 
     const auto pick = classic::PickWord(FFaqGlobal, FPrefs.ClassicCounter(category));
     if (!pick) {
         // An empty word tells Start that there is nothing to play.
         FGame.HiddenWord.clear();
-        FView.ShowError("В файле "_cp + dictionary + " нет слов"_cp);
+        FView.ShowError(own ? noOwnWords() : "В файле "_cp + dictionary + " нет слов"_cp);
         return;
     }
     FGame.HiddenWord = pick->word;
     storePlace([&] { FPrefs.SetClassicCounter(category, pick->nextCounter); });
+}
+
+void GameEngine::TakeOwnWords(const std::vector<std::string>& words)
+{
+    FServices.ownWords.Save(words);
+    FPrefs.SetCategory(words::kOwnCategory);
+    FPrefs.SetClassicCounter(words::kOwnCategory, 0);
 }
 
 GameEngine::QuizPlace GameEngine::currentQuizPlace() const

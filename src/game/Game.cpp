@@ -302,6 +302,12 @@ void TForm1::SetQuestion(const std::string& question)
     Memo1->setPlainText(platform::FromCp1251(question));
 }
 
+void TForm1::ShowHint(const std::string& hint)
+{
+    SetQuestion(hint);
+    Memo1->show();
+}
+
 bool TForm1::gameScreenUp() const
 {
     return !Panel2->isHidden();
@@ -424,12 +430,14 @@ void TForm1::N10Click()
         "или английские слова.\n"
         "Тренажер \"О, Кварцель!\" (F3): слово — ответ на вопрос викторины; "
         "со шпаргалкой вопрос виден.\n"
+        "Загадать слово (F4): один игрок загадывает слово, другой его отгадывает; "
+        "в таблицы лучших игроков такая игра не попадает.\n"
         "\n"
-        "Очки: +10 за каждую угаданную букву; три угаданные подряд снимают элемент "
+        "Баллы: +10 за каждую угаданную букву; три угаданные подряд снимают элемент "
         "тарквиля или дают 100 баллов; три промаха подряд — штраф 10 баллов; "
         "слово, названное целиком, — 25 баллов за каждую закрытую букву.\n"
         "\n"
-        "Сделано на Qt 6, libjpeg-turbo, libcurl и SDL2_mixer."_cp;
+        "Сделано на Qt 6, SDL2, SDL2_mixer, libjpeg-turbo и libcurl."_cp;
     FServices.dialogs.messageBox(text, "О программе"_cp, platform::MsgIcon::Information);
 }
 

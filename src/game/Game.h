@@ -60,7 +60,11 @@ public:
     // ---- Menu commands
     void N2Click();   // "Классическая игра"
     void N12Click();  // "Тренажер "О, Кварцель!" "
+    void FriendWordClick();  // "Загадать слово…"
     void K3Click(QAction* Sender);
+    // "Свой словарь…": a file for the player's own list, or with Cancel the
+    // list kept (if any); then a game of it, as a category item starts one.
+    void K100Click();
     void U1Click();
     void U2Click();
     void U3Click();
@@ -88,6 +92,12 @@ public:
     // there (98 x 78 pixels). Done at start-up on such a platform.
     void KeepBannerInWindow();
 
+    // Takes the file at that native path as the player's own list, after asking
+    // when it would replace another, and tells the player what was taken and
+    // what refused. True when the list became the category; a file that gives
+    // no word changes nothing. Also run for "--words FILE" at start-up.
+    bool ImportWords(const std::string& nativePath);
+
     // The value a menu item stands for (category or level).
     static int Tag(const QAction* item);
     // Table key and title of the best players of a mode.
@@ -105,6 +115,7 @@ private:
     void PrepareGameScreen() override;
     void ShowGameScreen(bool quizGame) override;
     void SetQuestion(const std::string& question) override;
+    void ShowHint(const std::string& hint) override;
     void Btn(bool English) override;
     void BtnColor(int Tag, TColor BeginColor, TColor EndColor) override;
     void MarkLetter(int tag, bool found) override;
@@ -135,6 +146,7 @@ private:
     // "Oshibkoy" and "zahodi", the window's own sounds, heard to their end.
     void playFarewell(const std::string& name);
     void chooseLevel(int level);
+    void tickCategory(int category);
     bool gameScreenUp() const;
     // The key that carries the letter in the layout shown, or nullptr.
     TGradBtn* letterButton(char letter) const;
@@ -164,13 +176,14 @@ private:
     QMenu* N1 = nullptr;    // "Игра"
     QAction* N2 = nullptr;
     QAction* N12 = nullptr;
+    QAction* FriendItem = nullptr;  // "Загадать слово…"
     QMenu* N13 = nullptr;   // "Лучшие игроки"
     QAction* N110 = nullptr;
     QAction* N21 = nullptr;
     QAction* N8 = nullptr;
     QMenu* N11 = nullptr;   // "Настройка"
     QMenu* N6 = nullptr;    // categories
-    std::vector<QAction*> Categories;  // K3 … K15, K98, K99; Tag() gives the category
+    std::vector<QAction*> Categories;  // K3 … K15, K98, K99, K100; Tag() gives the category
     QMenu* N3 = nullptr;    // levels
     QAction* U1 = nullptr;
     QAction* U2 = nullptr;

@@ -1,5 +1,6 @@
 #include "game/Game.h"
 
+#include "engine/WordList.h"
 #include "platform/Cp1251.h"
 #include "platform/GccBug105651.h"
 
@@ -87,6 +88,9 @@ void TForm1::createMenu()
     N12 = addItem(this, N1, "N12", "Тренажер \"О, Кварцель!\" ", [](TForm1* f, QAction*) { f->N12Click(); });
     N12->setToolTip(text("Начать новую игру по мотивам \"О, Кварцель!\""));
     N12->setShortcut(QKeySequence(Qt::Key_F3));
+    FriendItem = addItem(this, N1, "FriendItem", "Загадать слово…", [](TForm1* f, QAction*) { f->FriendWordClick(); });
+    FriendItem->setToolTip(text("Загадать слово другому игроку"));
+    FriendItem->setShortcut(QKeySequence(Qt::Key_F4));
     addSeparator(N1, "N16");
     N13 = addMenu(this, nullptr, N1, "N13", "Лучшие игроки");
     N110 = addItem(this, N13, "N110", "Классическая игра", [](TForm1* f, QAction*) { f->N110Click(); });
@@ -118,6 +122,11 @@ void TForm1::createMenu()
         item->setData(category.tag);
         Categories.push_back(item);
     }
+    addSeparator(N6, "N15");
+    QAction* own = addItem(this, N6, "K100", "Свой словарь…", [](TForm1* f, QAction*) { f->K100Click(); }, true);
+    own->setData(words::kOwnCategory);
+    own->setToolTip(text("Слова из своего файла: одно слово в строке"));
+    Categories.push_back(own);
     N3 = addMenu(this, nullptr, N11, "N3", "Тренажер \"О, Кварцель!\" ");
     N3->menuAction()->setToolTip(text("Выбрать уровень"));
     U1 = addItem(this, N3, "U1", "Школьник", [](TForm1* f, QAction*) { f->U1Click(); }, true);
@@ -162,9 +171,14 @@ void TForm1::N12Click()
 void TForm1::K3Click(QAction* Sender)
 {
     FPrefs.SetCategory(Tag(Sender));
-    for (QAction* item : Categories)
-        item->setChecked(item == Sender);
+    tickCategory(Tag(Sender));
     FEngine.NewClassicGame();
+}
+
+void TForm1::tickCategory(int category)
+{
+    for (QAction* item : Categories)
+        item->setChecked(Tag(item) == category);
 }
 
 void TForm1::chooseLevel(int level)

@@ -4,12 +4,13 @@
 
 ProgramServices::ProgramServices(platform::DataLocation where)
     : location(std::move(where)), data(location.dir),
-      best([this] { return platform::KeptFile(location, "brinmor.ini"); })
+      best([this] { return platform::KeptFile(location, "brinmor.ini"); }),
+      ownWords([this] { return platform::WritableDir(location) + "own-words.txt"; })
 {
 }
 
 WindowServices ProgramServices::Services()
 {
-    return WindowServices{{settings, data, best, platform::SoundPlayer(), platform::Clock()},
+    return WindowServices{{settings, data, best, platform::SoundPlayer(), platform::Clock(), ownWords},
                           platform::Dialogs(), platform::Shell()};
 }

@@ -8,9 +8,13 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 namespace platform {
@@ -47,6 +51,28 @@ public:
     }
 
     int showModal(QDialog& window) override { return window.exec(); }
+
+    bool question(const std::string& text, const std::string& caption) override
+    {
+        QMessageBox box(QMessageBox::Question, QString(), FromCp1251(text), QMessageBox::Yes | QMessageBox::No,
+                        QApplication::activeWindow());
+        SetWindowCaption(box, FromCp1251(caption));
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
+
+    std::optional<std::string> openFile(const std::string& caption, const std::string& filter) override
+    {
+        QFileDialog dialog(QApplication::activeWindow(), FromCp1251(caption), QDir::homePath(), FromCp1251(filter));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+    }
 
 private:
     static QMessageBox::Icon toQtIcon(MsgIcon icon)

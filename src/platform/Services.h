@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include <optional>
 #include <string>
 
 class QDialog;
@@ -25,6 +26,13 @@ public:
     // One of the program's own windows, shown modally (the best players); returns
     // its result code once it is closed.
     virtual int showModal(QDialog& window) = 0;
+    // Modal question with the buttons "Да" and "Нет" (the default, and what
+    // closing the box gives); true for "Да".
+    virtual bool question(const std::string& text, const std::string& caption) = 0;
+    // The dialog that picks a file to open: the file's native path (as the file
+    // system takes it, so no name is lost to the code page), or nullopt on
+    // Cancel. The filter is in Qt's form ("Тексты (*.txt);;Все файлы (*)").
+    virtual std::optional<std::string> openFile(const std::string& caption, const std::string& filter) = 0;
 };
 
 class ISoundPlayer {

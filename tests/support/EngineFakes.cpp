@@ -84,3 +84,10 @@ EngineFakes::EngineFakes()
     sound.note = note;
     clock.note = note;
 }
+
+void FakeWordListStore::Save(const std::vector<std::string>& list)
+{
+    if (refuseWrites)
+        throw platform::Error("Cannot write the word list");
+    words = list;
+}

@@ -4,6 +4,7 @@
 #include "engine/DataFolder.h"
 #include "engine/GameServices.h"
 #include "engine/Preferences.h"
+#include "engine/WordListStore.h"
 #include "FakeGameView.h"
 #include "ServiceFakes.h"
 
@@ -50,6 +51,15 @@ struct FakeBestStore final : IBestStore {
     void WriteTable(const std::string& key, const std::vector<std::string>& entries) override;
 };
 
+// The player's own list, as the engine would keep it.
+struct FakeWordListStore final : IWordListStore {
+    std::vector<std::string> words;
+    bool refuseWrites = false;  // every write raises, as a full disk would
+
+    std::vector<std::string> Load() override { return words; }
+    void Save(const std::vector<std::string>& list) override;
+};
+
 // The engine's view and services, all fakes. The sounds and the pauses go into
 // the view's journal as "sound:<name>" and "pause:<ms>", so a test reads one
 // sequence of what the player sees and hears.
@@ -64,6 +74,7 @@ struct EngineFakes {
     FakeBestStore best;
     FakeSound sound;
     FakeClock clock;
-    GameServices services{settings, data, best, sound, clock};
+    FakeWordListStore ownWords;
+    GameServices services{settings, data, best, sound, clock, ownWords};
     Preferences prefs{settings};
 };

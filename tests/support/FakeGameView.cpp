@@ -41,6 +41,11 @@ void FakeGameView::SetQuestion(const std::string& question)
     note("question:" + question);
 }
 
+void FakeGameView::ShowHint(const std::string& hint)
+{
+    note("hint:" + hint);
+}
+
 void FakeGameView::Btn(bool English)
 {
     english = English;

@@ -15,7 +15,7 @@
 //   "red" (one per key recoloured for a new game), "tried:<caption>",
 //   "found:<caption>", "missed:<caption>", "mask:<text>", "status:<text>", "redraw", "picture:<n>",
 //   "message:<text>", "message closed", "error:<text>", "word:<start>",
-//   "name:<start>", "best players:<title>", "question:<text>".
+//   "name:<start>", "best players:<title>", "question:<text>", "hint:<text>".
 // The fake services add theirs to it (EngineFakes).
 struct FakeGameView final : IGameView {
     std::vector<std::string> journal;
@@ -46,6 +46,7 @@ struct FakeGameView final : IGameView {
     void PrepareGameScreen() override;
     void ShowGameScreen(bool quizGame) override;
     void SetQuestion(const std::string& question) override;
+    void ShowHint(const std::string& hint) override;
     void Btn(bool English) override;
     void BtnColor(int Tag, TColor BeginColor, TColor EndColor) override;
     void MarkLetter(int tag, bool found) override;

@@ -33,3 +33,27 @@ int FakeDialogs::showModal(QDialog& window)
         note("window:" + name);
     return onWindow ? onWindow(window) : 0;
 }
+
+bool FakeDialogs::question(const std::string& text, const std::string&)
+{
+    questions.push_back(text);
+    if (note)
+        note("question:" + text);
+    if (questionAnswers.empty())
+        return false;
+    const bool yes = questionAnswers.front();
+    questionAnswers.pop_front();
+    return yes;
+}
+
+std::optional<std::string> FakeDialogs::openFile(const std::string& caption, const std::string&)
+{
+    fileDialogs.push_back(caption);
+    if (note)
+        note("open file:" + caption);
+    if (files.empty())
+        return std::nullopt;
+    std::optional<std::string> file = files.front();
+    files.pop_front();
+    return file;
+}

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,20 @@ struct FakeDialogs final : platform::IDialogs {
     // Looks at a window while it is "up" (never really shown); returns its result
     // code. Unset: the window is closed at once with 0.
     std::function<int(QDialog&)> onWindow;
-    std::function<void(const std::string& entry)> note;  // "box:<text>", "input:<start>", "window:<name>"
+    std::function<void(const std::string& entry)> note;  // "box:<text>", "input:<start>", "window:<name>",
+                                                         // "question:<text>", "open file:<caption>"
 
     void messageBox(const std::string& text, const std::string& caption, platform::MsgIcon icon) override;
     bool inputBox(const std::string& caption, const std::string& prompt, std::string& value,
                   int maxLength) override;
     int showModal(QDialog& window) override;
+
+    std::vector<std::string> questions;             // texts of the questions asked
+    std::deque<bool> questionAnswers;               // consumed in order; empty: "Нет"
+    std::vector<std::string> fileDialogs;           // captions of the file dialogs opened
+    std::deque<std::optional<std::string>> files;   // consumed in order; empty: Cancel
+    bool question(const std::string& text, const std::string& caption) override;
+    std::optional<std::string> openFile(const std::string& caption, const std::string& filter) override;
 };
 
 // All four fakes installed for the lifetime of the object.

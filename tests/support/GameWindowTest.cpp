@@ -25,7 +25,7 @@ TForm1& GameWindowTest::open()
 {
     form.reset();
     real = std::make_unique<ProgramServices>(location);
-    const WindowServices services{{real->settings, real->data, real->best, fakes.sound, fakes.clock},
+    const WindowServices services{{real->settings, real->data, real->best, fakes.sound, fakes.clock, real->ownWords},
                                   fakes.dialogs, fakes.shell};
     form = std::make_unique<TForm1>(services);
     if (auto* banner = form->findChild<TztBanner*>(QStringLiteral("ztBanner1")))

@@ -1,14 +1,13 @@
 'use strict';
-// Builds DIC/99.dic: English nouns a learner meets in the first years,
-// letters A..Z only.
+// Builds DIC/99.dic: English nouns a Russian schoolchild meets in the first
+// four years of English, letters A..Z only, British spelling.
 //
-// The list is everyday_en.txt, written by hand by theme: every word of it that
-// WordNet knows as a noun. Should it hold too few, the rest comes from the
-// words of SCOWL's three most common size classes that WordNet lists as nouns
-// and that are used more as nouns than as anything else (WordNet's counts of
-// senses tagged in its sense-tagged texts), plural forms and the hand-written
-// exclusion list left out, ranked by SCOWL size class and then by the noun's
-// tagged senses.
+// The list is everyday_en.txt, written by hand by theme. The build refuses the
+// list rather than let a slip through: every word must be A..Z, of a length
+// the game plays, a noun in WordNet (a noun used only in the plural, such as
+// trousers, in that form), not in exclude_en.txt, and not an American spelling
+// (one that SCOWL lists only among its American words: color, center). SCOWL's
+// size classes and WordNet's tagged senses rank the words for the first lines.
 //
 // Usage: node build_en.js OUT_DIR
 
@@ -18,23 +17,26 @@ const { shuffled, writeList, readList } = require('./common');
 
 const SCOWL = '/usr/share/dict/scowl';
 const WORDNET = '/usr/share/wordnet';
-const SIZES = [10, 20, 35];
-const COUNT = 1500;
+const SIZES = [10, 20, 35, 40, 50, 55, 60, 70, 80, 95];
 const SEED = 20261299;
+// Enough words for years of games, few enough that a pupil knows them.
+const MIN_COUNT = 600;
+const MAX_COUNT = 1200;
 // Nouns of abstractions give themselves away by their ending and are not what
 // a learner knows first: at most this share of the list ends so.
 const ABSTRACT = /(tion|ment|ity|ness|ance)$/;
 const ABSTRACT_SHARE = 0.1;
 // The masked word is shown in one line that holds 17 letters.
+const MIN_LENGTH = 3;
 const MAX_LENGTH = 17;
 // The first game takes line 15 and the next ones the lines after it: these
 // first lines hold the most common words.
 const FIRST_LINES = 40;
 
 // lemma -> number of its senses seen in WordNet's tagged texts.
-function wordnetIndex(pos) {
+function wordnetNouns() {
   const index = new Map();
-  for (const line of fs.readFileSync(path.join(WORDNET, `index.${pos}`), 'utf8').split('\n')) {
+  for (const line of fs.readFileSync(path.join(WORDNET, 'index.noun'), 'utf8').split('\n')) {
     if (!line || line.startsWith(' ')) continue;
     const f = line.split(' ');
     const pointers = Number(f[3]);
@@ -43,38 +45,35 @@ function wordnetIndex(pos) {
   return index;
 }
 
-function irregularPlurals() {
-  const plurals = new Set();
-  for (const line of fs.readFileSync(path.join(WORDNET, 'noun.exc'), 'utf8').split('\n')) {
-    const [form, base] = line.split(' ');
-    if (form && base && form !== base) plurals.add(form);
+// word -> smallest SCOWL size class that holds it, over the given kinds of list
+// (names such as Monday are in the "upper" lists).
+function scowlSizes(kinds) {
+  const size = new Map();
+  for (const s of SIZES) {
+    for (const kind of kinds) {
+      const file = path.join(SCOWL, `${kind}.${s}`);
+      if (!fs.existsSync(file)) continue;
+      for (const raw of fs.readFileSync(file, 'latin1').split('\n')) {
+        const w = raw.toLowerCase();
+        if (/^[a-z]+$/.test(w) && !size.has(w)) size.set(w, s);
+      }
+    }
   }
-  return plurals;
+  return size;
 }
 
-function singularOf(word, nouns) {
-  const tries = [];
-  if (word.endsWith('ies')) tries.push(word.slice(0, -3) + 'y');
-  if (word.endsWith('es')) tries.push(word.slice(0, -2));
-  if (word.endsWith('s') && !word.endsWith('ss')) tries.push(word.slice(0, -1));
-  return tries.find((s) => nouns.has(s));
+// Nouns used only in the plural: WordNet lists some under their singular.
+function isPluralOnlyNoun(word, nouns) {
+  return word.endsWith('s') && nouns.has(word.slice(0, -1));
 }
 
-// A gerund of a verb ("knocking", "wishing") names an action, not a thing;
-// the few that are things in their own right are kept by name.
-const THING_GERUNDS = new Set(['building', 'ceiling', 'clothing', 'drawing', 'evening',
-  'feeling', 'meeting', 'morning', 'painting', 'wedding', 'beginning', 'landing',
-  'setting', 'writing', 'bearing', 'filling', 'lighting', 'stuffing', 'pudding',
-  'icing', 'frosting', 'railing', 'lining', 'shilling', 'earring', 'offspring',
-  'something', 'nothing', 'everything', 'anything', 'string', 'spring', 'thing',
-  'king', 'ring', 'wing', 'sibling', 'duckling', 'dumpling', 'herring', 'viking']);
-
-function isGerund(word, verbs) {
-  if (!word.endsWith('ing') || THING_GERUNDS.has(word)) return false;
-  const stem = word.slice(0, -3);
-  const bases = [stem, stem + 'e'];
-  if (stem.length > 2 && stem.at(-1) === stem.at(-2)) bases.push(stem.slice(0, -1));
-  return bases.some((b) => verbs.has(b));
+function refusal(word, nouns, exclude, americanOnly) {
+  if (!/^[a-z]+$/.test(word)) return 'not A..Z';
+  if (word.length < MIN_LENGTH || word.length > MAX_LENGTH) return 'length';
+  if (exclude.has(word)) return 'in exclude_en.txt';
+  if (americanOnly(word)) return 'American spelling';
+  if (!nouns.has(word) && !isPluralOnlyNoun(word, nouns)) return 'not a noun in WordNet';
+  return null;
 }
 
 // Where a word stands among the common words: SCOWL's size class first,
@@ -90,53 +89,26 @@ function main() {
     console.error('usage: node build_en.js OUT_DIR');
     process.exit(64);
   }
-  const nouns = wordnetIndex('noun');
-  const others = ['verb', 'adj', 'adv'].map(wordnetIndex);
-  const plurals = irregularPlurals();
+  const nouns = wordnetNouns();
   const exclude = readList(path.join(__dirname, 'exclude_en.txt'));
   const everyday = readList(path.join(__dirname, 'everyday_en.txt'));
+  const common = scowlSizes(['english-words', 'british-words', 'english-upper', 'british-upper']);
+  const american = scowlSizes(['american-words']);
+  const americanOnly = (w) => american.has(w) && !common.has(w);
 
-  const size = new Map();
-  const scowl = [];
-  for (const s of SIZES) {
-    const words = fs.readFileSync(path.join(SCOWL, `english-words.${s}`), 'latin1')
-      .split('\n').filter((w) => /^[a-z]{3,}$/.test(w));
-    for (const w of words) if (!size.has(w)) size.set(w, s);
-    scowl.push(...words);
-  }
-  const sizeOf = (w) => size.get(w) || 100;
-  const byCommonness = commonness(sizeOf, nouns);
-
-  const fits = (w) => /^[a-z]{3,}$/.test(w) && w.length <= MAX_LENGTH && !exclude.has(w);
-  const taken = [...everyday].filter((w) => fits(w) && nouns.has(w));
-  const refused = [...everyday].filter((w) => !taken.includes(w));
-  if (refused.length) console.warn(`everyday_en.txt: not taken: ${refused.join(' ')}`);
-
-  const seen = new Set(taken);
-  const rest = [];
-  for (const w of scowl) {
-    if (seen.has(w) || !fits(w) || plurals.has(w) || singularOf(w, nouns)) continue;
-    if (isGerund(w, others[0])) continue;
-    const n = nouns.get(w);
-    if (!n || others.some((idx) => (idx.get(w) || 0) > n)) continue;
-    seen.add(w);
-    rest.push(w);
-  }
-  rest.sort(byCommonness);
-
-  const words = taken.slice();
-  let abstract = words.filter((w) => ABSTRACT.test(w)).length;
-  for (const w of rest) {
-    if (words.length >= COUNT) break;
-    if (ABSTRACT.test(w) && abstract + 1 > ABSTRACT_SHARE * COUNT) continue;
-    abstract += ABSTRACT.test(w) ? 1 : 0;
-    words.push(w);
-  }
+  const words = [...everyday];
+  const refused = words.map((w) => [w, refusal(w, nouns, exclude, americanOnly)]).filter(([, why]) => why);
+  if (refused.length)
+    throw new Error(`everyday_en.txt: ${refused.map(([w, why]) => `${w} (${why})`).join(', ')}`);
+  if (words.length < MIN_COUNT || words.length > MAX_COUNT)
+    throw new Error(`everyday_en.txt holds ${words.length} words, not ${MIN_COUNT}..${MAX_COUNT}`);
+  const abstract = words.filter((w) => ABSTRACT.test(w)).length;
   if (abstract > ABSTRACT_SHARE * words.length) throw new Error(`too many abstract nouns: ${abstract}`);
 
   // Shuffled, then the most common words moved to the front.
+  const byCommonness = commonness((w) => common.get(w) || 100, nouns);
   const best = new Set(words.slice().sort(byCommonness).slice(0, Math.ceil(words.length / 4)));
-  const mixed = shuffled(words, SEED);
+  const mixed = shuffled(words.slice().sort(), SEED);
   const front = mixed.filter((w) => best.has(w)).slice(0, FIRST_LINES);
   const inFront = new Set(front);
   const ordered = [...front, ...mixed.filter((w) => !inFront.has(w))];
