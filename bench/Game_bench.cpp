@@ -121,7 +121,7 @@ void BM_LetterTry(benchmark::State& state)
     words.write(platform::ToCp1251(u"колокол").c_str());
     words.close();
     Quiet quiet;
-    platform::ScopedServices scope(&quiet, &quiet, nullptr, nullptr);
+    platform::ScopedServices scope(&quiet, nullptr, nullptr);
     ProgramServices real({platform::ToCp1251(dir.path()) + "/", true});
     TForm1 form({{real.settings, real.data, real.best, quiet, platform::Clock(), real.ownWords}, quiet,
                  platform::Shell()});

@@ -1,8 +1,10 @@
+#include "banner/BannerFetch.h"
 #include "banner/BannerThread.h"
 
 #include "LoopbackHttpServer.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -247,6 +249,41 @@ TEST_F(BannerThreadTest, StopDuringTheBodyEndsAtOnceAndKeepsWhatArrived)
     ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 2000));
     EXPECT_FALSE(*result);
     EXPECT_EQ(ReadAll(targetPath()), part);
+}
+
+// Done means out of the transfer and the HTTP module: what an owner waits for
+// before the program may leave.
+TEST_F(BannerThreadTest, AWorkerIsDoneOnceItsStoppedTransferHasEnded)
+{
+    const std::string head = "HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n";
+    server.setRaw("/held.gif", head + std::string(100000, 'x'), int(head.size() + 500));
+    EXPECT_TRUE(TztBannerThread::Create(url("/held.gif"), target(), kLimit, nullptr, server.port())->WaitUntilDone(0))
+        << "a worker never started has nothing to finish";
+    auto thread = TztBannerThread::Start(url("/held.gif"), target(), kLimit, nullptr, server.port());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.holding(); }, 5000));
+    EXPECT_FALSE(thread->WaitUntilDone(100)) << "done while its transfer is held";
+    thread->Terminate();
+    EXPECT_TRUE(thread->WaitUntilDone(2000));
+}
+
+// The fetcher owns its workers: when it goes, a download still under way is
+// stopped and seen done, well within its bound, and its completion never runs.
+TEST_F(BannerThreadTest, TheHttpFetcherStopsItsWorkersWhenItGoes)
+{
+    const std::string head = "HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n";
+    server.setRaw("/held.gif", head + std::string(100000, 'x'), int(head.size() + 500));
+    bool called = false;
+    QElapsedTimer took;
+    {
+        HttpBannerFetcher fetcher(server.port());
+        const auto download = fetcher.Fetch(url("/held.gif"), target(), kLimit, [&](bool) { called = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.holding(); }, 5000));
+        took.start();
+    }
+    EXPECT_LT(took.elapsed(), HttpBannerFetcher::kStopWaitMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !server.holding(); }, 2000)) << "the connection stayed open";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(called);
 }
 
 TEST_F(BannerThreadTest, CompletionRunsOnTheUserInterfaceThread)

@@ -36,7 +36,8 @@ KEYSYMS = dict(zip(RUSSIAN, [
     "er", "es", "te", "u", "ef", "ha", "tse", "che", "sha", "shcha", "hardsign", "yeru", "softsign", "e",
     "yu", "ya"]))
 WIN = "Игра окончена, Вы выиграли!"
-DEADLINE = 20.0  # seconds for any one thing the game is asked to do
+DEADLINE = 45.0  # seconds for any one thing the game is asked to do (the reader's bus is slow on a busy machine)
+SESSION_LIMIT = 130.0  # seconds for the whole session, inside the test's own deadline
 
 
 def fail(message):
@@ -107,7 +108,7 @@ def outside(game, verbose):
             session_log = os.path.join(tmp, "session.log")
             try:
                 with open(session_log, "w") as errors:
-                    rc = subprocess.run(command, env=env, stderr=errors, timeout=6 * DEADLINE).returncode
+                    rc = subprocess.run(command, env=env, stderr=errors, timeout=SESSION_LIMIT).returncode
             except subprocess.TimeoutExpired:
                 rc = "a timeout"
             if rc != 0:

@@ -8,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 TEST(Services, SoundGetsReadyAtTheFirstInputOnly)
 {
     FakeServices fakes;
     QWidget window;
-    platform::PrepareSoundOnFirstInput();
+    const std::unique_ptr<QObject> watch = platform::PrepareSoundOnFirstInput(fakes.sound);
+    ASSERT_NE(watch, nullptr);
     QCoreApplication::processEvents();
     EXPECT_EQ(fakes.sound.prepared, 0) << "nothing before the player does something";
     // A menu shortcut is taken before it could arrive as a key press.

@@ -109,6 +109,6 @@ int main(int argc, char* argv[])
     // The report of the list comes over the window, once the window is up.
     if (words)
         platform::AfterFirstFrame(&form, [&form, file = *words] { form.ImportWords(file); });
-    platform::PrepareSoundOnFirstInput();
+    services.PrepareSoundOnFirstInput();
     return QApplication::exec();
 }

@@ -2,12 +2,16 @@
 
 #include "banner/BannerThread.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 
 class ThreadDownload final : public IBannerDownload {
 public:
     explicit ThreadDownload(std::shared_ptr<TztBannerThread> thread) : FThread(std::move(thread)) {}
-    // The worker is not waited for: it ends at its next checkpoint and goes by itself.
+    // Not waited for: the worker ends at its next checkpoint, and the fetcher
+    // makes sure it has before the program leaves.
     ~ThreadDownload() override
     {
         FThread->Terminate();
@@ -20,11 +24,27 @@ private:
 
 }  // namespace
 
+HttpBannerFetcher::HttpBannerFetcher(int port) : FPort(port) {}
+
+HttpBannerFetcher::~HttpBannerFetcher()
+{
+    for (const auto& worker : FWorkers)
+        worker->Terminate();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopWaitMs);
+    for (const auto& worker : FWorkers) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        worker->WaitUntilDone(int(std::max<std::int64_t>(0, left.count())));
+    }
+}
+
 std::unique_ptr<IBannerDownload> HttpBannerFetcher::Fetch(const std::string& url, const std::string& targetFile,
                                                           std::int64_t maxBytes, Done done)
 {
+    std::erase_if(FWorkers, [](const auto& worker) { return worker->WaitUntilDone(0); });
     auto thread = TztBannerThread::Start(
         url, targetFile, maxBytes, [done = std::move(done)](TztBannerThread& sender) { done(sender.Success()); },
         FPort);
+    FWorkers.push_back(thread);
     return std::make_unique<ThreadDownload>(std::move(thread));
 }

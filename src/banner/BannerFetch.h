@@ -4,6 +4,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+class TztBannerThread;
 
 // One banner download under way. Dropping it stops the download: its completion
 // does not run after that.
@@ -30,12 +33,25 @@ public:
 
 // The HTTP fetcher. The program fetches from port 80; tests point it at a server
 // of their own.
+//
+// It owns its workers: destroying it stops those still running and waits up to
+// kStopWaitMs for them to leave the HTTP module (a stopped transfer ends within
+// about 50 ms), so that the program's exit never runs beside a transfer. One
+// that takes longer (a name lookup that does not return) is left to end by
+// itself. Its owner goes before the application: the banner, in the main window.
 class HttpBannerFetcher final : public IBannerFetcher {
 public:
-    explicit HttpBannerFetcher(int port = 80) : FPort(port) {}
+    static constexpr int kStopWaitMs = 1000;
+
+    explicit HttpBannerFetcher(int port = 80);
+    ~HttpBannerFetcher() override;
+    HttpBannerFetcher(const HttpBannerFetcher&) = delete;
+    HttpBannerFetcher& operator=(const HttpBannerFetcher&) = delete;
+
     std::unique_ptr<IBannerDownload> Fetch(const std::string& url, const std::string& targetFile,
                                            std::int64_t maxBytes, Done done) override;
 
 private:
     int FPort;
+    std::vector<std::shared_ptr<TztBannerThread>> FWorkers;  // those not yet seen done
 };

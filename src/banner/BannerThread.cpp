@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QObject>
 
+#include <chrono>
 #include <exception>
 #include <future>
 #include <mutex>
@@ -281,12 +282,26 @@ void TztBannerThread::Resume()
     const std::shared_ptr<TztBannerThread> self = FSelf.lock();
     if (!self || FResumed.exchange(true))
         return;
-    // The worker keeps the object alive until its completion has been delivered;
-    // nobody joins it, so leaving the program never waits for a download.
+    // The worker keeps the object alive until its completion has been delivered.
+    // Nobody joins it: an owner waits, within bounds, only for a stopped transfer
+    // to end (HttpBannerFetcher), never for a download.
     std::thread([self] {
         self->Execute();
+        {
+            const std::lock_guard lock(self->FDoneLock);
+            self->FDone = true;
+        }
+        self->FDoneSignal.notify_all();
         self->Complete(self);
     }).detach();
+}
+
+bool TztBannerThread::WaitUntilDone(int timeoutMs)
+{
+    if (!FResumed.load())
+        return true;
+    std::unique_lock lock(FDoneLock);
+    return FDoneSignal.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return FDone; });
 }
 
 TztBannerThread::TztBannerThread(const std::string& url, const std::string& targetFile, std::int64_t maxBytes,

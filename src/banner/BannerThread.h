@@ -1,9 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 // Splits a banner URL into host and object path. A leading "http://" (any case)
@@ -46,6 +48,10 @@ public:
     // progress within about 50 ms.
     void Terminate() { FTerminated.store(true); }
     bool Terminated() const { return FTerminated.load(); }
+    // Waits up to timeoutMs for the worker to be done with the transfer (and the
+    // HTTP module): true once it is, or when it never started. Its completion
+    // may still be on its way.
+    bool WaitUntilDone(int timeoutMs);
 
     // User-interface thread only. With no handler the completion does nothing.
     void SetOnTerminate(TNotifyEvent handler) { FOnTerminate = std::move(handler); }
@@ -74,6 +80,9 @@ private:
     std::int64_t FReceived = 0;  // wide, so that no body can wrap it round to the announced length
     std::atomic<bool> FTerminated{false};
     std::atomic<bool> FResumed{false};
+    std::mutex FDoneLock;
+    std::condition_variable FDoneSignal;
+    bool FDone = false;
     std::weak_ptr<TztBannerThread> FSelf;
     TNotifyEvent FOnTerminate;
 };

@@ -11,6 +11,11 @@ ProgramServices::ProgramServices(platform::DataLocation where)
 
 WindowServices ProgramServices::Services()
 {
-    return WindowServices{{settings, data, best, platform::SoundPlayer(), platform::Clock(), ownWords},
-                          platform::Dialogs(), platform::Shell()};
+    return WindowServices{{settings, data, best, sound, platform::Clock(), ownWords}, platform::Dialogs(),
+                          platform::Shell()};
+}
+
+void ProgramServices::PrepareSoundOnFirstInput()
+{
+    FFirstInput = platform::PrepareSoundOnFirstInput(sound);
 }

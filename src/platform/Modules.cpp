@@ -45,16 +45,29 @@ Loaded load(const std::string& name)
     return result;
 }
 
+// The modules loaded so far. Never destroyed: a worker still loading a module
+// when the program leaves (one that did not end in time, see SdlSoundPlayer)
+// must find the table whole while the exit handlers run.
+struct Registry {
+    std::mutex lock;
+    std::map<std::string, Loaded> modules;
+};
+
+Registry& registry()
+{
+    static Registry* const table = new Registry;
+    return *table;
+}
+
 }  // namespace
 
 void* ModuleSymbol(const char* name, const char* symbol, std::string* error)
 {
-    static std::mutex lock;
-    static std::map<std::string, Loaded> modules;
-    const std::lock_guard guard(lock);
-    auto it = modules.find(name);
-    if (it == modules.end())
-        it = modules.emplace(name, load(name)).first;
+    Registry& loaded = registry();
+    const std::lock_guard guard(loaded.lock);
+    auto it = loaded.modules.find(name);
+    if (it == loaded.modules.end())
+        it = loaded.modules.emplace(name, load(name)).first;
     const Loaded& module = it->second;
     void* address = module.handle ? dlsym(module.handle, symbol) : nullptr;
     if (!address && error)

@@ -8,21 +8,25 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
 namespace platform {
 namespace {
 
 // How often a synchronous sound looks whether it has ended.
 constexpr int kPollMs = 5;
 
-// Loads the module and opens the device; nullptr when there is no sound.
-std::unique_ptr<ISoundDevice> openDevice()
+// Loads the module and opens the device; nullptr when there is no sound, and
+// then error says why when the module is to blame. Any thread: it prints nothing.
+std::unique_ptr<ISoundDevice> openDevice(std::string& error)
 {
-    std::string error;
     auto* create = reinterpret_cast<CreateSoundDevice*>(ModuleSymbol(kSoundModule, kSoundEntry, &error));
-    if (!create) {
-        qWarning("No sound: %s", error.c_str());
+    if (!create)
         return nullptr;
-    }
     std::unique_ptr<ISoundDevice> device(create());
     if (!device->open())
         return nullptr;
@@ -31,25 +35,74 @@ std::unique_ptr<ISoundDevice> openDevice()
 
 }  // namespace
 
+// What the player and its worker share. A player that stops waiting marks it
+// abandoned; the worker then keeps what it opened to itself.
+struct SdlSoundPlayer::Opening {
+    std::mutex lock;
+    std::condition_variable settled;
+    bool done = false;
+    bool abandoned = false;
+    std::unique_ptr<ISoundDevice> device;
+    std::string error;
+};
+
 SdlSoundPlayer::SdlSoundPlayer(int restAfterMs) : FRestAfterMs(restAfterMs) {}
 
-// A device still being opened is waited for, so that it is closed in order.
+// A device still being opened is waited for, within bounds, so that it is
+// closed in order (FDevice goes after this body).
 SdlSoundPlayer::~SdlSoundPlayer()
 {
     delete FRest.data();
+    if (!FOpening)
+        return;
+    Opening& opening = *FOpening;
+    std::unique_lock guard(opening.lock);
+    if (opening.settled.wait_for(guard, std::chrono::milliseconds(kOpeningWaitMs), [&] { return opening.done; }))
+        FDevice = std::move(opening.device);
+    else
+        opening.abandoned = true;
 }
 
 void SdlSoundPlayer::prepare()
 {
-    if (FSettled || FOpening.valid())
+    if (FSettled || FOpening)
         return;
-    FOpening = std::async(std::launch::async, openDevice);
+    auto opening = std::make_shared<Opening>();
+    try {
+        std::thread([opening] {
+            std::string error;
+            std::unique_ptr<ISoundDevice> device = openDevice(error);
+            const std::lock_guard guard(opening->lock);
+            // Closing it here could run beside the exit's teardown: it is left
+            // open for the little time the process has.
+            if (opening->abandoned)
+                static_cast<void>(device.release());
+            opening->device = std::move(device);
+            opening->error = std::move(error);
+            opening->done = true;
+            opening->settled.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        return;  // no thread to be had: the first sound opens the device itself
+    }
+    FOpening = std::move(opening);
 }
 
 ISoundDevice* SdlSoundPlayer::device()
 {
     if (!FSettled) {
-        FDevice = FOpening.valid() ? FOpening.get() : openDevice();
+        std::string error;
+        if (FOpening) {
+            std::unique_lock guard(FOpening->lock);
+            FOpening->settled.wait(guard, [this] { return FOpening->done; });
+            FDevice = std::move(FOpening->device);
+            error = std::move(FOpening->error);
+        } else {
+            FDevice = openDevice(error);
+        }
+        FOpening.reset();
+        if (!error.empty())
+            qWarning("No sound: %s", error.c_str());
         FSettled = true;
     }
     return FDevice.get();

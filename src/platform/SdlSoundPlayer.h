@@ -4,7 +4,6 @@
 
 #include <QPointer>
 
-#include <future>
 #include <memory>
 
 class QTimer;
@@ -23,9 +22,18 @@ class ISoundDevice;
 // that the sound server may let the machine's device sleep; the next sound opens
 // it again. A sound server gone meanwhile only makes those sounds fail; a sink
 // that takes no samples (suspended) makes them count as not played.
+//
+// The player owns its worker: destroying it waits up to kOpeningWaitMs for a
+// device still being opened and closes it in order. A worker that takes longer
+// (a sound server that does not answer) is abandoned: what it opens is never
+// used nor closed, and it touches nothing that the player or the exit tears down
+// (modules stay loaded to the end, Modules.h). The program's player belongs to
+// ProgramServices, so that all this happens before the application goes.
 class SdlSoundPlayer final : public ISoundPlayer {
 public:
     static constexpr int kRestAfterMs = 2000;
+    // Opening takes 30 to 100 ms here; ten times that before giving up on it.
+    static constexpr int kOpeningWaitMs = 1000;
 
     explicit SdlSoundPlayer(int restAfterMs = kRestAfterMs);
     ~SdlSoundPlayer() override;
@@ -37,12 +45,14 @@ public:
     bool playing() const;
 
 private:
+    struct Opening;
+
     ISoundDevice* device();
     bool waitForEnd(ISoundDevice& sound);
     void restLater();
     void restIfQuiet();
 
-    std::future<std::unique_ptr<ISoundDevice>> FOpening;
+    std::shared_ptr<Opening> FOpening;  // shared with the worker while it runs
     std::unique_ptr<ISoundDevice> FDevice;
     bool FSettled = false;  // FDevice is what there is: open, or null for no sound
     const int FRestAfterMs;

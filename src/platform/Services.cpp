@@ -105,9 +105,10 @@ public:
     void pause(int milliseconds) override { BlockingWait(milliseconds); }
 };
 
+// What the accessors give. The program's own are stateless (no thread, no
+// module): static objects that the exit handlers may safely destroy.
 struct Installed {
     IDialogs* dialogs;
-    ISoundPlayer* sound;
     IShell* shell;
     IClock* clock;
 };
@@ -115,16 +116,15 @@ struct Installed {
 Installed& installed()
 {
     static QtDialogs dialogs;
-    static SdlSoundPlayer sound;
     static DesktopShell shell;
     static SystemClock clock;
-    static Installed current{&dialogs, &sound, &shell, &clock};
+    static Installed current{&dialogs, &shell, &clock};
     return current;
 }
 
 class FirstInputWatch final : public QObject {
 public:
-    explicit FirstInputWatch(QObject* app) : QObject(app) { app->installEventFilter(this); }
+    FirstInputWatch(QObject& app, ISoundPlayer& player) : FPlayer(player) { app.installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -136,44 +136,49 @@ protected:
         case QEvent::ShortcutOverride:  // a menu shortcut (F2) never arrives as a key press
         case QEvent::Wheel:
         case QEvent::TouchBegin:
-            parent()->removeEventFilter(this);
-            deleteLater();
-            SoundPlayer().prepare();
+            if (!FSeen) {
+                FSeen = true;
+                QCoreApplication::instance()->removeEventFilter(this);
+                FPlayer.prepare();
+            }
             break;
         default:
             break;
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    ISoundPlayer& FPlayer;
+    bool FSeen = false;
 };
 
 }  // namespace
 
-void PrepareSoundOnFirstInput()
+std::unique_ptr<QObject> PrepareSoundOnFirstInput(ISoundPlayer& player)
 {
-    if (QCoreApplication* app = QCoreApplication::instance())
-        new FirstInputWatch(app);  // owned by the application; goes at the first input
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return nullptr;
+    return std::make_unique<FirstInputWatch>(*app, player);
 }
 
 IDialogs& Dialogs() { return *installed().dialogs; }
-ISoundPlayer& SoundPlayer() { return *installed().sound; }
 IShell& Shell() { return *installed().shell; }
 IClock& Clock() { return *installed().clock; }
 
-ScopedServices::ScopedServices(IDialogs* dialogs, ISoundPlayer* sound, IShell* shell, IClock* clock)
-    : FDialogs(installed().dialogs), FSound(installed().sound), FShell(installed().shell),
-      FClock(installed().clock)
+ScopedServices::ScopedServices(IDialogs* dialogs, IShell* shell, IClock* clock)
+    : FDialogs(installed().dialogs), FShell(installed().shell), FClock(installed().clock)
 {
     Installed& now = installed();
     if (dialogs) now.dialogs = dialogs;
-    if (sound) now.sound = sound;
     if (shell) now.shell = shell;
     if (clock) now.clock = clock;
 }
 
 ScopedServices::~ScopedServices()
 {
-    installed() = Installed{FDialogs, FSound, FShell, FClock};
+    installed() = Installed{FDialogs, FShell, FClock};
 }
 
 }  // namespace platform

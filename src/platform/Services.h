@@ -2,14 +2,18 @@
 
 #include <QDate>
 
+#include <memory>
 #include <optional>
 #include <string>
 
 class QDialog;
+class QObject;
 
 // Seams for what a test must not do for real: modal dialogs, sound, the desktop
-// shell, the calendar and sleeping. The program installs the real ones; tests
-// swap in fakes with ScopedServices.
+// shell, the calendar and sleeping. The boxes, the shell and the clock are
+// reached through the functions below, which tests swap for fakes with
+// ScopedServices; the sound player, which owns a thread and a loaded module, is
+// an object of the program's services (ProgramServices), handed to whoever plays.
 namespace platform {
 
 enum class MsgIcon { None, Information, Warning, Error };
@@ -64,25 +68,25 @@ public:
 };
 
 IDialogs& Dialogs();
-ISoundPlayer& SoundPlayer();
-// Asks the sound player to get ready at the first key or pointer input the
+// Asks the player to get ready at the first key or pointer input the
 // application receives: every sound of the game answers something the player
-// did, and a window nobody touches needs no audio device.
-void PrepareSoundOnFirstInput();
+// did, and a window nobody touches needs no audio device. The watch lasts as
+// long as the object returned (nullptr without an application), which must go
+// before the player does.
+std::unique_ptr<QObject> PrepareSoundOnFirstInput(ISoundPlayer& player);
 IShell& Shell();
 IClock& Clock();
 
 // Installs replacements for the lifetime of the object; nullptr keeps the current one.
 class ScopedServices {
 public:
-    ScopedServices(IDialogs* dialogs, ISoundPlayer* sound, IShell* shell, IClock* clock);
+    ScopedServices(IDialogs* dialogs, IShell* shell, IClock* clock);
     ~ScopedServices();
     ScopedServices(const ScopedServices&) = delete;
     ScopedServices& operator=(const ScopedServices&) = delete;
 
 private:
     IDialogs* FDialogs;
-    ISoundPlayer* FSound;
     IShell* FShell;
     IClock* FClock;
 };

@@ -46,11 +46,12 @@ struct FakeDialogs final : platform::IDialogs {
     std::optional<std::string> openFile(const std::string& caption, const std::string& filter) override;
 };
 
-// All four fakes installed for the lifetime of the object.
+// The four fakes; the boxes, the shell and the clock are installed as the
+// program's for the lifetime of the object, the sound is handed to its players.
 struct FakeServices {
     FakeDialogs dialogs;
     FakeSound sound;
     FakeShell shell;
     FakeClock clock;
-    platform::ScopedServices scope{&dialogs, &sound, &shell, &clock};
+    platform::ScopedServices scope{&dialogs, &shell, &clock};
 };
