@@ -2,7 +2,6 @@
 
 #include "platform/BlockingWait.h"
 #include "platform/Cp1251.h"
-#include "platform/SdlSoundPlayer.h"
 #include "platform/WindowTitle.h"
 
 #include <QApplication>
