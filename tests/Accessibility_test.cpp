@@ -6,6 +6,7 @@
 #include "controls/RxGIFAnimator.h"
 #include "controls/SpokenText.h"
 #include "controls/Zt_Title.h"
+#include "platform/BlockingWait.h"
 #include "platform/Cp1251.h"
 #include "support/Zt_Regis.h"
 #include "GameWindowTest.h"
@@ -14,12 +15,14 @@
 #include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QTimer>
 // Qt tells the update handler nothing while no reader is there, and only the
 // platform's accessibility can say one is (as Qt's own tests do it).
 #include <private/qguiapplication_p.h>
@@ -31,6 +34,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -60,7 +64,8 @@ QString Content(QObject* o)
 // What a reader is told without asking while an instance lives: every update
 // the controls send, as "<kind> <object>: <text>", with the text removed and
 // put in for text changes and the message of an alert. Kinds: name,
-// description, text, alert. Other updates are left out.
+// description, text, alert, shown (an object that appears, or a notification
+// that appears anew). Other updates are left out.
 class Heard {
 public:
     Heard()
@@ -143,6 +148,9 @@ private:
         case QAccessible::Alert:
             heard->all << QStringLiteral("alert %1: %2").arg(object, event->accessibleInterface()->text(QAccessible::Name));
             heard->alertRoles.push_back(event->accessibleInterface()->role());
+            break;
+        case QAccessible::ObjectShow:
+            heard->all << QStringLiteral("shown %1: %2").arg(object, event->accessibleInterface()->text(QAccessible::Name));
             break;
         default:
             break;
@@ -245,35 +253,96 @@ TEST(Accessibility, PicturesAndTitles)
     EXPECT_EQ(Content(&titles), QStringLiteral("Тарквиль\nигра в слова"));
 }
 
+// A reader's press during one of the game's blocking waits is done after the
+// wait, as a click made during it would be: a button, a menu item and a banner
+// picture, each pressed from inside a wait that answers the reader.
+TEST(Accessibility, WhatAReaderAsksDuringAWaitIsDoneAfterIt)
+{
+    TGradBtn button;
+    button.SetCaption("Ок"_cp);
+    QMenu menu;
+    QAction* item = menu.addAction(QStringLiteral("Классическая игра"));
+    TRxGIFAnimator picture;
+    std::vector<std::string> done;
+    QObject::connect(&button, &TGradBtn::OnClick, [&](TGradBtn*) { done.push_back("button"); });
+    QObject::connect(item, &QAction::triggered, [&] { done.push_back("item"); });
+    QObject::connect(&picture, &TRxGIFAnimator::Click, [&] { done.push_back("picture"); });
+
+    QObject bridge;  // stands for Qt's accessibility bridge
+    std::vector<std::string> doneInside;
+    QMetaObject::invokeMethod(
+        &bridge,
+        [&] {
+            for (QObject* o : {static_cast<QObject*>(&button), static_cast<QObject*>(item),
+                               static_cast<QObject*>(&picture)})
+                Iface(o)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            doneInside = done;
+        },
+        Qt::QueuedConnection);
+    platform::BlockingWait(50, &bridge);
+    EXPECT_TRUE(doneInside.empty());
+    EXPECT_TRUE(done.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(done, (std::vector<std::string>{"button", "item", "picture"}));
+
+    // Gone before the wait is over: nothing is done, nothing breaks.
+    done.clear();
+    auto doomed = std::make_unique<TGradBtn>();
+    QObject::connect(doomed.get(), &TGradBtn::OnClick, [&](TGradBtn*) { done.push_back("doomed"); });
+    QMetaObject::invokeMethod(
+        &bridge,
+        [&] {
+            Iface(doomed.get())->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            doomed.reset();
+        },
+        Qt::QueuedConnection);
+    platform::BlockingWait(50, &bridge);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(done.empty());
+}
+
 // The masked word and the status line: each change is told once, whole; the
 // same text again, or the same with other blanks at its ends, tells nothing.
+// On the screen a new text is also a notification shown anew, which is what
+// Orca speaks; hidden, the label is shown when it appears, with its text then.
 TEST(Accessibility, ASpokenLabelTellsEachChangeOnceAndWhole)
 {
     controls::SpokenLabel label;
     label.setObjectName(QStringLiteral("word"));
     Heard heard;
+    label.SetText(QStringLiteral("***"));
+    EXPECT_EQ(Join(heard.about(QStringLiteral("text"))), "text word: +***");
+    EXPECT_TRUE(heard.about(QStringLiteral("shown")).isEmpty()) << "hidden: not shown";
+    heard.clear();
+    label.show();
+    EXPECT_EQ(Join(heard.about(QStringLiteral("shown word"))), "shown word: ***");
+
     const struct {
         const char* text;
         const char* told;  // "" for nothing
+        bool shown;
     } steps[] = {
-        {"***", "text word: +***"},
-        {"*О*", "text word: -*** +*О*"},
-        {"*О*", ""},
-        {"  *О* ", ""},
-        {"  Есть такая буква ! О", "text word: -*О* +Есть такая буква ! О"},
-        {"", "text word: -Есть такая буква ! О"},
-        {"", ""},
+        {"*О*", "text word: -*** +*О*", true},
+        {"*О*", "", false},
+        {"  *О* ", "", false},
+        {"  Есть такая буква ! О", "text word: -*О* +Есть такая буква ! О", true},
+        {"", "text word: -Есть такая буква ! О", false},
+        {"", "", false},
+        {"КОТ", "text word: +КОТ", true},
     };
     for (const auto& step : steps) {
         heard.clear();
         label.SetText(QString::fromUtf8(step.text));
         EXPECT_EQ(label.text(), QString::fromUtf8(step.text)) << "shown as given";
         EXPECT_EQ(Join(heard.about(QStringLiteral("text"))), step.told) << step.text;
+        EXPECT_EQ(Join(heard.about(QStringLiteral("shown"))),
+                  step.shown ? "shown word: " + QString::fromUtf8(step.text).trimmed().toStdString() : "")
+            << step.text;
         EXPECT_LE(heard.about(QStringLiteral("name")).size(), 1) << step.text;
         EXPECT_EQ(Name(&label), QString::fromUtf8(step.text).trimmed());
         EXPECT_EQ(Content(&label), QString::fromUtf8(step.text).trimmed());
     }
-    EXPECT_EQ(Iface(&label)->role(), QAccessible::StaticText);
+    EXPECT_EQ(Iface(&label)->role(), QAccessible::Notification);
 }
 
 TEST(Accessibility, TheBestPlayersWindowIsNamedByItsTitle)
@@ -338,12 +407,14 @@ TEST_F(GameTree, AScreenReaderCanFollowAGame)
 
     // The masked word and the status line are text that follows the game.
     QAccessibleInterface* word = Iface(control<QLabel>("Label1"));
-    EXPECT_EQ(word->role(), QAccessible::StaticText);
+    EXPECT_EQ(word->role(), QAccessible::Notification);
     EXPECT_EQ(word->text(QAccessible::Name), QStringLiteral("***"));
     EXPECT_EQ(word->text(QAccessible::Description), QStringLiteral("Загаданное слово"));
     QLabel* status = form->statusBar()->findChild<QLabel*>();
     ASSERT_NE(status, nullptr);
-    EXPECT_EQ(Iface(status)->role(), QAccessible::StaticText);
+    EXPECT_EQ(Iface(status)->role(), QAccessible::Notification);
+    EXPECT_EQ(Iface(status)->parent()->role(), QAccessible::StatusBar);
+    EXPECT_EQ(Description(status), QString()) << "spoken with every new text";
     EXPECT_EQ(Name(status), status->text().trimmed());
     EXPECT_FALSE(Name(status).isEmpty());
 
@@ -407,6 +478,16 @@ protected:
         for (const QChar letter : QString::fromUtf8(utf8Letters))
             keyOf(QString(letter).toUtf8().constData())->Click();
     }
+
+    // The masked word and the status line as a notification shown: what Orca speaks.
+    static std::string spoken(const Heard& heard)
+    {
+        QStringList shown;
+        for (const QString& entry : heard.about(QStringLiteral("shown ")))
+            if (entry.startsWith(QStringLiteral("shown Label1")) || entry.startsWith(QStringLiteral("shown StatusText")))
+                shown << entry;
+        return Join(shown);
+    }
 };
 
 }  // namespace
@@ -417,12 +498,14 @@ TEST_F(HeardGame, AReaderIsToldEachChangeOnceAndTheWinAsAnAlert)
     form->N2Click();  // КОТ
     EXPECT_EQ(Join(heard.about(QStringLiteral("text Label1"))), "text Label1: +***");
     EXPECT_EQ(Join(heard.about(QStringLiteral("text StatusText"))), "text StatusText: +Не дай себя повесить!");
+    EXPECT_EQ(spoken(heard), "shown StatusText: Не дай себя повесить! | shown Label1: ***");
 
     heard.clear();
     press("О");
     EXPECT_EQ(Join(heard.about(QStringLiteral("text"))),
               "text StatusText: -Не дай себя повесить! | text Label1: -*** +*О* | "
               "text StatusText: +Есть такая буква ! О");
+    EXPECT_EQ(spoken(heard), "shown Label1: *О* | shown StatusText: Есть такая буква ! О");
     EXPECT_EQ(Join(heard.about(QStringLiteral("description"))), "description AlphaButton16: есть в слове");
 
     heard.clear();
@@ -431,6 +514,7 @@ TEST_F(HeardGame, AReaderIsToldEachChangeOnceAndTheWinAsAnAlert)
               "description AlphaButton2: нет в слове | description Image1: Ошибок: 1 из 12");
     EXPECT_EQ(Join(heard.about(QStringLiteral("text"))),
               "text StatusText: -Есть такая буква ! О | text StatusText: +Нет буквы Б в этом слове!");
+    EXPECT_EQ(spoken(heard), "shown StatusText: Нет буквы Б в этом слове!") << "the mask stays as it was";
     EXPECT_EQ(Description(keyOf("Б")), QStringLiteral("нет в слове"));
     EXPECT_EQ(Description(keyOf("О")), QStringLiteral("есть в слове"));
     EXPECT_EQ(Description(keyOf("К")), QString()) << "an untried key says nothing of the word";
@@ -441,6 +525,7 @@ TEST_F(HeardGame, AReaderIsToldEachChangeOnceAndTheWinAsAnAlert)
     EXPECT_EQ(Join(heard.about(QStringLiteral("text"))), "text StatusText: -Нет буквы Б в этом слове! | "
                                                          "text StatusText: +Нет буквы Б в этом слове!")
         << "the status is cleared and shown again, as on the screen";
+    EXPECT_EQ(spoken(heard), "shown StatusText: Нет буквы Б в этом слове!");
 
     heard.clear();
     press("КТ");
@@ -450,6 +535,8 @@ TEST_F(HeardGame, AReaderIsToldEachChangeOnceAndTheWinAsAnAlert)
         << "the event itself carries the message";
     EXPECT_EQ(heard.about(QStringLiteral("text Label1: -*О* +КО*")).size(), 1);
     EXPECT_EQ(heard.about(QStringLiteral("text Label1: -КО* +КОТ")).size(), 1);
+    EXPECT_EQ(spoken(heard), "shown Label1: КО* | shown StatusText: Есть такая буква ! К | "
+                             "shown Label1: КОТ | shown StatusText: Есть такая буква ! Т");
     EXPECT_EQ(std::adjacent_find(heard.all.begin(), heard.all.end()), heard.all.end()) << Join(heard.all);
 
     // A new game forgets what was tried.
@@ -512,6 +599,67 @@ TEST_F(HeardGame, AReaderComingAndGoingMidGame)
               "text StatusText: +Есть такая буква ! К");
     EXPECT_EQ(Description(keyOf("В")), QStringLiteral("нет в слове"));
     EXPECT_TRUE(form->Engine().GameOn());
+}
+
+// In the win's first pause (no sound is played here, so the game pauses) a
+// reader presses a letter and the About box; meanwhile a letter is typed, the
+// menu's new game is chosen and the game's timer is due many times. Nothing of it
+// runs inside the pause or anywhere before the game is over; then, in the order
+// asked, the letter is dropped (its game has ended), the box opens, the typed
+// letter is dropped too, and the new game starts.
+TEST_F(HeardGame, NothingAskedInTheWinsPauseRunsBeforeTheGameIsOver)
+{
+    std::vector<std::string> journal;
+    const auto note = [&journal](const std::string& entry) { journal.push_back(entry); };
+    fakes.sound.accept = false;
+    fakes.sound.note = note;
+    fakes.dialogs.note = note;
+    QObject bridge;  // stands for Qt's accessibility bridge
+    QTimer* timer = control<QTimer>("Timer1");
+    int secondsInPause = -1;
+    fakes.clock.note = [&](const std::string& entry) {
+        note(entry);
+        if (secondsInPause >= 0)
+            return;
+        QMetaObject::invokeMethod(
+            &bridge,
+            [&] {
+                for (QObject* o : {static_cast<QObject*>(keyOf("Б")), static_cast<QObject*>(control<QAction>("N10"))})
+                    Iface(o)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                QCoreApplication::postEvent(form.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown,
+                                                                      Qt::NoModifier, QStringLiteral("в")));
+                QMetaObject::invokeMethod(control<QAction>("N2"), &QAction::trigger, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+        timer->setInterval(1);
+        const std::int32_t before = form->Engine().Game().ElapsedSeconds;
+        platform::BlockingWait(30, &bridge);
+        secondsInPause = form->Engine().Game().ElapsedSeconds - before;
+        timer->setInterval(1000);
+    };
+
+    form->N2Click();  // КОТ
+    press("КО");
+    journal.clear();
+    press("Т");
+    EXPECT_EQ(secondsInPause, 0) << "no tick of the game's timer";
+    ASSERT_EQ(journal.size(), 9u);
+    EXPECT_EQ(journal[7].rfind("input:", 0), 0u) << "the name prompt";
+    journal[7] = "input:";
+    EXPECT_EQ(journal, (std::vector<std::string>{"sound:click_1", "sound:Prelestn", "sound:Slovo", "sound:Povezlo",
+                                                 "pause:2000", "sound:kto-tam", "pause:2000", "input:",
+                                                 "window:BestUser"}))
+        << "nothing the reader or the player asked came between";
+    EXPECT_FALSE(form->Engine().GameOn());
+
+    journal.clear();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(journal.size(), 2u);
+    EXPECT_EQ(journal[0].rfind("box:Тарквиль, версия"_cp, 0), 0u) << journal[0];
+    EXPECT_EQ(journal[1], "sound:Bog") << "the letters were for the game that is over; the new game starts";
+    EXPECT_TRUE(form->Engine().GameOn());
+    EXPECT_EQ(Description(keyOf("Б")), QString()) << "not tried in the new game";
+    EXPECT_EQ(Description(keyOf("В")), QString());
 }
 
 // Menu captions keep their blanks on the screen; their names have none.

@@ -156,7 +156,7 @@ TEST_F(Engine, AMissShowsThePictureThenSaysNetThenTheText)
     play("кошка");
     tap("Б");
     const Events expected = {
-        heard("click_1"), "tried:" + cp("Б"), "status:", "missed:" + cp("Б"), "picture:1", "redraw", heard("net"),
+        "missed:" + cp("Б"), heard("click_1"), "tried:" + cp("Б"), "status:", "picture:1", "redraw", heard("net"),
         status("  Нет буквы Б в этом слове!"),
     };
     EXPECT_EQ(view.journal, expected);
@@ -201,13 +201,13 @@ TEST_F(Engine, ThreeHitsTakeAPictureElementAwayOrGiveAPremium)
 }
 
 // What a screen reader learns of the keyboard: each tried key, found or not,
-// once the try has decided it; a new game forgets them.
+// as the try begins; a new game forgets them.
 TEST_F(Engine, EachTryTellsTheKeyboardWhetherItsLetterWasFound)
 {
     using Mark = FakeGameView::Mark;
     play("кошка");
     tap("БК");
-    EXPECT_EQ(view.journal[3], "missed:" + cp("Б")) << "after the button turns blue and the status clears";
+    EXPECT_EQ(view.journal[0], "missed:" + cp("Б")) << "before the click, which a reader speaks the key in";
     tap("Б");
     EXPECT_EQ(view.marks[std::size_t(tag("Б") - 1)], Mark::Missed);
     EXPECT_EQ(view.marks[std::size_t(tag("К") - 1)], Mark::Found);
@@ -406,8 +406,8 @@ TEST_F(Engine, NestedArrivalsAreTriedInTheOrderTheyCameIn)
         first.Leave();
     }
     EXPECT_EQ(view.without({"sound", "status", "redraw", "picture", "mask"}),
-              (Events{"tried:" + cp("Б"), "missed:" + cp("Б"), "tried:" + cp("К"), "found:" + cp("К"),
-                      "tried:" + cp("О"), "found:" + cp("О")}));
+              (Events{"missed:" + cp("Б"), "tried:" + cp("Б"), "found:" + cp("К"), "tried:" + cp("К"),
+                      "found:" + cp("О"), "tried:" + cp("О")}));
     EXPECT_EQ(engine.Game().Mask, cp("КО*К*"));
 }
 

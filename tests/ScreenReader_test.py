@@ -9,11 +9,14 @@ letter, one letter with the listener gone (a reader that leaves and comes back
 mid-game), then the rest of the word, the name prompt and the best players.
 
 It checks what the listener is told without asking: the masked word's text
-change with the whole new mask, the status line's texts, the missed letter's
-button reading as played, the win as an alert carrying its text; nothing told
-twice and nothing while no one listens. And what it can ask: no name in the
-window's tree, menus included, has blanks at its ends; the picture says the
-misses; the best-players window is named by its title.
+change with the whole new mask, the status line's texts, each new text also a
+notification shown anew (what Orca speaks of a control without the focus), the
+missed letter's button reading as played, the win as an alert carrying its
+text; nothing told twice and nothing while no one listens. And what it can
+ask: no name in the window's tree, menus included, has blanks at its ends; the
+picture says the misses; the best-players window is named by its title; the
+game answers during the win's pause, where it blocks (a reader unanswered
+there takes it for hung and drops what it was told).
 
 Usage: ScreenReader_test.py BRINMOR [--verbose]   (needs Xvfb, dbus-run-session,
 at-spi2-core, python3-pyatspi and xdotool; tools/deps.sh test installs them)
@@ -125,11 +128,13 @@ def outside(game, verbose):
 class Listener:
     """Everything the reader is told, in order, as (kind, source, detail, text)."""
 
-    TYPES = ["object:text-changed", "object:property-change:accessible-description", "window:activate"]
+    TYPES = ["object:text-changed", "object:property-change:accessible-description", "object:state-changed:showing",
+             "window:activate"]
 
     def __init__(self, pyatspi):
         self.pyatspi = pyatspi
         self.heard = []
+        self.alert = None  # the object that sent the win
 
     def attach(self):
         self.pyatspi.Registry.registerEventListener(self.note, *self.TYPES)
@@ -140,6 +145,10 @@ class Listener:
     def note(self, event):
         # Nothing is asked of the game here: it may be busy in a pause.
         text = event.any_data if isinstance(event.any_data, str) else ""
+        if event.type == "object:state-changed:showing":
+            text = str(event.detail1)
+        if event.type == "object:text-changed:insert" and text == WIN:
+            self.alert = event.source
         self.heard.append((event.type, identity(event.source), text))
 
 
@@ -224,7 +233,7 @@ def play(pyatspi, listener, proc, word, verbose):
                             and n[0].name == 'Игра "Тарквиль"'), "game window on the accessibility bus")
     window = app[0]
     pump(lambda: any(h[0] == "window:activate" for h in listener.heard), "activated game window")
-    mask_label = find(window, lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.description == "Загаданное слово")
+    mask_label = find(window, lambda n: n.getRole() == pyatspi.ROLE_NOTIFICATION and n.description == "Загаданное слово")
     status_bar = find(window, lambda n: n.getRole() == pyatspi.ROLE_STATUS_BAR)
     if not mask_label or not status_bar or status_bar.childCount != 1:
         fail("no masked word or status line in the window's tree")
@@ -276,6 +285,12 @@ def play(pyatspi, listener, proc, word, verbose):
         letter(c)
     wait_heard("object:text-changed:insert", word_id, word, "whole word after the last letter")
     pump(lambda: any(h[0] == "object:text-changed:insert" and h[2] == WIN for h in listener.heard), "win alert")
+    # The game blocks in the win's pause now (2 s, then 2 s more before the
+    # name prompt). A reader asks about what it was just told: the answers must
+    # come at once, not when the pause is over. Text is never cached by AT-SPI.
+    asked = time.monotonic()
+    in_pause = (listener.alert.queryText().getText(0, -1), mask_label.queryText().getText(0, -1))
+    answered_after = time.monotonic() - asked
     pump(lambda: any(h[0] == "window:activate" and h[2] == "Тарквиль" for h in listener.heard), "name prompt")
     press("Return")
     best = pump(lambda: find(desktop, lambda n: n.getRole() == pyatspi.ROLE_DIALOG and n.name.startswith(
@@ -289,6 +304,13 @@ def play(pyatspi, listener, proc, word, verbose):
     settle()
 
     problems = []
+    if answered_after > 1.0 or in_pause != (WIN, word):
+        problems.append(f"asked in the win's pause: {in_pause} after {answered_after:.3f} s")
+    status = status_bar[0]
+    if mask_label.getRole() != pyatspi.ROLE_NOTIFICATION or status.getRole() != pyatspi.ROLE_NOTIFICATION \
+            or status.description:
+        problems.append(f"masked word and status line read as {mask_label.getRoleName()}, {status.getRoleName()} "
+                        f"{status.description!r}")
     descriptions = {missed_button.name: missed_button.description, found: button(found).description}
     if descriptions != {missed: "нет в слове", found: "есть в слове"}:
         problems.append(f"tried buttons read {descriptions}")
@@ -314,6 +336,12 @@ def play(pyatspi, listener, proc, word, verbose):
     for told in dict.fromkeys(inserts):
         if inserts.count(told) > 1:
             problems.append(f"told {inserts.count(told)} times: {told}")
+    # Each new text of the masked word and the status line is also shown anew.
+    for source, name in [(word_id, "masked word"), (status_id, "status line")]:
+        texts = [text for told, text in inserts if told == source]
+        shown = [h for h in listener.heard if h == ("object:state-changed:showing", source, "1")]
+        if len(shown) != len(texts):
+            problems.append(f"{name}: {len(texts)} texts, shown {len(shown)} times")
     changed = [source for kind, source, text in listener.heard if kind.endswith("accessible-description")]
     for source in dict.fromkeys(changed):
         if changed.count(source) > 1:
@@ -329,7 +357,8 @@ def play(pyatspi, listener, proc, word, verbose):
     for p in problems:
         print("FAIL: " + p)
     if not problems:
-        print(f"heard {len(listener.heard)} events of a game of {word}; all as expected")
+        print(f"heard {len(listener.heard)} events of a game of {word}; all as expected; "
+              f"answered in the win's pause after {answered_after * 1000:.0f} ms")
     return 1 if problems else 0
 
 

@@ -9,6 +9,7 @@
 #include "Fakes.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -224,6 +225,23 @@ TEST(MsgWindow, SecondShowReplacesTheFirst)
     EXPECT_EQ(count, 1);
     CloseMsgWindow();
     EXPECT_EQ(findMsgWindow(), nullptr);
+}
+
+// The message comes up as the active window, as a new window does, and the
+// window that was active before is active again once it goes: with no window
+// manager to do it, X would leave no window with the keyboard.
+TEST(MsgWindow, TakesTheActivationAndGivesItBack)
+{
+    QWidget game;
+    game.show();
+    game.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&game));
+    ShowMsgWindow("", "Игра окончена, Вы выиграли!"_cp, clRed, clWhite);
+    QWidget* window = findMsgWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    CloseMsgWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&game));
 }
 
 TEST(TZtStr, AssigningCopiesTheLines)

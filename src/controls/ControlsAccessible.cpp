@@ -4,6 +4,7 @@
 #include "controls/RxGIFAnimator.h"
 #include "controls/SpokenText.h"
 #include "controls/Zt_Title.h"
+#include "platform/BlockingWait.h"
 #include "platform/Cp1251.h"
 
 #include <QAccessibleWidget>
@@ -17,6 +18,25 @@
 
 namespace controls {
 namespace {
+
+// An action a reader asks for during one of the game's blocking waits is done
+// after the wait, as a click made during it would be, so that no game code
+// runs inside a sound or a pause. True when it was put off; the object may be
+// gone by the time it runs, and its action with it.
+bool putOffDuringWait(QObject* object, const QString& name)
+{
+    if (!platform::AnsweringDuringWait())
+        return false;
+    QMetaObject::invokeMethod(
+        object,
+        [object, name] {
+            if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object))
+                if (QAccessibleActionInterface* actions = iface->actionInterface())
+                    actions->doAction(name);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
 
 class GradBtnAccessible final : public QAccessibleWidget {
 public:
@@ -48,6 +68,8 @@ public:
 
     void doAction(const QString& name) override
     {
+        if (putOffDuringWait(widget(), name))
+            return;
         if (name != pressAction()) {
             QAccessibleWidget::doAction(name);
             return;
@@ -89,6 +111,8 @@ public:
 
     void doAction(const QString& name) override
     {
+        if (putOffDuringWait(widget(), name))
+            return;
         if (name == pressAction() && clickable())
             emit picture()->Click();
         else
@@ -154,7 +178,7 @@ protected:
 
 class SpokenLabelAccessible final : public ReadOnlyTextAccessible {
 public:
-    explicit SpokenLabelAccessible(SpokenLabel* label) : ReadOnlyTextAccessible(label, QAccessible::StaticText) {}
+    explicit SpokenLabelAccessible(SpokenLabel* label) : ReadOnlyTextAccessible(label, QAccessible::Notification) {}
 
 protected:
     QString content() const override { return static_cast<SpokenLabel*>(widget())->SpokenText(); }
@@ -188,9 +212,10 @@ protected:
     }
 };
 
-// A menu item whose caption has blanks at its ends, which stay on the screen,
-// is named without them. Qt's own interface for menu items is private to it,
-// so such an item gets this one, which behaves the same in everything else.
+// A menu item. Qt's own interface for menu items is private to it, so every
+// item gets this one, which behaves the same but in two things: an item whose
+// caption has blanks at its ends (they stay on the screen) is named without
+// them, and what a reader asks during a blocking wait is done after it.
 class MenuItemAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     MenuItemAccessible(QAction* action, QWidget* owner) : FAction(action), FOwner(owner) {}
@@ -268,7 +293,7 @@ public:
 
     void doAction(const QString& name) override
     {
-        if (!FAction->isEnabled())
+        if (!FAction || putOffDuringWait(FAction, name) || !FAction->isEnabled())
             return;
         if (name == pressAction()) {
             FAction->trigger();
@@ -326,9 +351,6 @@ QAccessibleInterface* MenuItemFor(QAction* action)
 {
     if (!action)
         return nullptr;
-    const QString name = MenuItemAccessible::withoutMarks(action->text());
-    if (name == name.trimmed())
-        return nullptr;  // Qt's own serves it
     QWidget* owner = MenuItemAccessible::ownerOf(action);
     return owner ? new MenuItemAccessible(action, owner) : nullptr;
 }

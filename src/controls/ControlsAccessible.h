@@ -8,10 +8,13 @@
 //                   press action when something listens to its clicks;
 //   TZtTitle        static text: its accessible name and description, the
 //                   titles as its text (read on demand);
-//   SpokenLabel     static text named by its text, which it reports as it changes;
+//   SpokenLabel     a notification named by its text, which it reports as it
+//                   changes;
 //   AlertWindow     an alert named by its message;
-//   a menu item whose caption has blanks at its ends: named without them.
+//   a menu item     named without the blanks its caption may end in.
 // Captions and texts are read at the moment of asking, so they are never stale.
+// An action asked for during one of the game's blocking waits (BlockingWait.h)
+// is done when the wait is over.
 namespace controls {
 
 // Installs the interface factory once; the controls' constructors call it.

@@ -28,6 +28,10 @@ void SpokenLabel::SetText(const QString& text)
         QAccessibleTextUpdateEvent event(this, 0, before, after);
         QAccessible::updateAccessibility(&event);
     }
+    if (!after.isEmpty() && isVisible()) {  // hidden, showing it later tells it
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
 }
 
 void SetDescription(QWidget* widget, const QString& description)
@@ -41,10 +45,11 @@ AlertWindow::AlertWindow(const QString& message, QWidget* parent) : QWidget(pare
     InstallAccessibility();
 }
 
-// Qt's AT-SPI bridge (6.4) passes the alert event on to no one, and the game
-// usually blocks in a sound right after, so a reader could not ask for the
-// text then. The message therefore also goes out as text put in: that event
-// carries the text itself.
+// Qt's AT-SPI bridge (6.4) passes the alert event on to no one: a reader
+// learns of the window as it becomes the active one, and asks for its name
+// then (answered even while the game blocks in the sound that follows, see
+// BlockingWait.h). The message also goes out as text put in, which carries the
+// text itself, for a listener that does not ask.
 void AlertWindow::Announce()
 {
     QAccessibleEvent alert(this, QAccessible::Alert);

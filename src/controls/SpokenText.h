@@ -12,6 +12,11 @@ namespace controls {
 // new text put in, so it speaks the new text entire ("*О*", not "О"). Blanks at
 // the ends are shown but not spoken; a text that differs from the last only in
 // them, or not at all, tells nothing.
+//
+// It reads as a notification, and each new text, while the label is on the
+// screen, is one shown anew: Orca (43) speaks no text change of a label that
+// lacks the focus, but it speaks a notification as it appears (one inside the
+// status bar without the word "notification"). Becoming visible shows it too.
 class SpokenLabel : public QLabel {
     Q_OBJECT
 public:

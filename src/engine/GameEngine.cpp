@@ -155,15 +155,16 @@ void GameEngine::NameWord()
 
 void GameEngine::tryLetter(int tag)
 {
-    Wave("click_1", false, true);
-    FView.BtnColor(tag, clBlack, clBlue);
     // A tag without a key tries nothing a word holds.
     const char letter = keyboard::Letter(FEnglish, tag);
+    // Marked before the click is heard: a screen reader speaks the pressed key
+    // while the click plays, and says then what the try found.
+    FView.MarkLetter(tag, FGame.HiddenWord.find(letter) != std::string::npos);
+    Wave("click_1", false, true);
+    FView.BtnColor(tag, clBlack, clBlue);
     FView.SetStatusText(std::string());
 
-    const bool found = rules::TryLetter(FGame, letter);
-    FView.MarkLetter(tag, found);
-    if (found) {
+    if (rules::TryLetter(FGame, letter)) {
         FView.SetMaskText(FGame.Mask);
         FView.SetStatusText("  Есть такая буква ! "_cp + letter);
         Wave("Prelestn", false, false);

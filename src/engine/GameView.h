@@ -34,9 +34,9 @@ public:
     // (KeyboardLayout.h); the colours of the button of that tag, redrawn at once.
     virtual void Btn(bool English) = 0;
     virtual void BtnColor(int Tag, TColor BeginColor, TColor EndColor) = 0;
-    // The letter of the button of that tag has been tried: found in the word or
-    // not. The keyboard keeps it (for a screen reader) until the next game's
-    // screen is prepared.
+    // The letter of the button of that tag is tried, and found in the word or
+    // not: told as the try begins, before its click. The keyboard keeps it (for
+    // a screen reader) until the next game's screen is prepared.
     virtual void MarkLetter(int tag, bool found) = 0;
 
     virtual void SetMaskText(const std::string& text) = 0;

@@ -167,7 +167,6 @@ void TForm1::createStatusBar()
         "  border-color: #808080 #ffffff #ffffff #808080; }"));
     Status->setAccessibleName(QStringLiteral("Строка состояния"));
     FStatusPanel = new controls::SpokenLabel(Status);
-    FStatusPanel->setAccessibleDescription(QStringLiteral("Строка состояния"));
     Status->addWidget(FStatusPanel, 1);
     setStatusBar(Status);
 }

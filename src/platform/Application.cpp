@@ -1,6 +1,8 @@
 #include "platform/Application.h"
 
+#include "platform/BlockingWait.h"
 #include "platform/Cp1251.h"
+#include "platform/ReaderBridge.h"
 #include "platform/Services.h"
 #include "platform/WindowSystem.h"
 
@@ -15,6 +17,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     // Debian's Qt translations the standard texts simply stay English.
     if (FQtTexts.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&FQtTexts);
+    // A screen reader is answered while the game blocks in a sound or a pause.
+    AnswerReaderThrough(&ReaderBridge);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -1,9 +1,9 @@
 #include "platform/SdlSoundPlayer.h"
 
+#include "platform/BlockingWait.h"
 #include "platform/Modules.h"
 #include "platform/Paths.h"
 #include "platform/SoundModule.h"
-#include "platform/TerminationSignals.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -131,7 +131,7 @@ bool SdlSoundPlayer::play(const std::string& path, bool wait)
 bool SdlSoundPlayer::waitForEnd(ISoundDevice& sound)
 {
     while (sound.playing()) {
-        if (SleepUnlessCloseRequested(kPollMs)) {
+        if (BlockingWait(kPollMs)) {
             sound.stop();
             return true;
         }

@@ -1,8 +1,7 @@
 #include "platform/Services.h"
 
+#include "platform/BlockingWait.h"
 #include "platform/Cp1251.h"
-#include "platform/SdlSoundPlayer.h"
-#include "platform/TerminationSignals.h"
 #include "platform/WindowTitle.h"
 
 #include <QApplication>
@@ -102,7 +101,7 @@ public:
 class SystemClock final : public IClock {
 public:
     QDate today() override { return QDate::currentDate(); }
-    void pause(int milliseconds) override { SleepUnlessCloseRequested(milliseconds); }
+    void pause(int milliseconds) override { BlockingWait(milliseconds); }
 };
 
 // What the accessors give. The program's own are stateless (no thread, no

@@ -76,13 +76,27 @@ QPointer<QWidget>& openMsgWindow()
     return window;
 }
 
-// Waits (briefly) until the window is on screen and painted: the caller blocks
-// in a sound right after, with no event loop running.
+// The window that was active when the message came up: it is active again
+// when the message goes, as the window system would make it (X11 with no
+// window manager would leave no window active, and the keyboard with none).
+QPointer<QWidget>& activeBeforeMsg()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+// Waits (briefly) until the window is on screen and painted, and then until it
+// is active: the caller blocks in a sound right after, with no event loop
+// running, and a screen reader speaks the message as the window becomes
+// active, which Qt tells only once it has handled the activation.
 void paintNow(QWidget& window)
 {
     QElapsedTimer timer;
     timer.start();
     while (window.windowHandle() && !window.windowHandle()->isExposed() && timer.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    timer.start();
+    while (!window.isActiveWindow() && timer.elapsed() < 200)  // a window manager may refuse
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     window.repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -128,7 +142,11 @@ void ShowMsgWindow(const std::string& caption, const std::string& text, TColor w
         window->move(screen->availableGeometry().center() - window->rect().center());
 
     openMsgWindow() = window;
+    activeBeforeMsg() = QApplication::activeWindow();
+    // Shown as the active window, as a new window is: a screen reader speaks it
+    // as it becomes active (and only once, with a window manager or without).
     window->show();
+    window->activateWindow();
     paintNow(*window);
     window->Announce();
 }
@@ -136,8 +154,12 @@ void ShowMsgWindow(const std::string& caption, const std::string& text, TColor w
 void CloseMsgWindow()
 {
     QPointer<QWidget>& window = openMsgWindow();
+    const bool open = window;
     delete window.data();
     window = nullptr;
+    if (QWidget* before = activeBeforeMsg(); open && before && before->isVisible())
+        before->activateWindow();
+    activeBeforeMsg() = nullptr;
 }
 
 void ShellOpen(const std::string& target)
