@@ -199,6 +199,33 @@ TEST_F(GameWindow, OpensOnTheIdleScreenWithItsControlsInPlace)
     EXPECT_FALSE(f.TerminateRequested());
 }
 
+// The logo changes frames at the titles' ticks, so that both repaint in one
+// wake-up; while the titles stand still it turns on its own timer.
+TEST_F(GameWindow, TheLogoTurnsAtTheTitlesTicks)
+{
+    writeFile("logo.gif", MakeAnimatedGif(88, 31, {{0, 0, 88, 31, 0, 5}, {0, 0, 88, 31, 1, 50}}));
+    TForm1& f = open();
+    f.show();
+    auto* logo = control<TRxGIFAnimator>("RxGIF");
+    auto* titles = control<TZtTitle>("ZtTitle1");
+    ASSERT_TRUE(logo->Playing());
+    EXPECT_TRUE(logo->Clocked());
+
+    // Frames of 50 and 500 ms: with the titles' timer held, only a tick moves the logo on.
+    titles->findChild<QTimer*>()->stop();
+    EXPECT_EQ(logo->CurrentFrame(), 0);
+    QTest::qWait(100);
+    EXPECT_EQ(logo->CurrentFrame(), 0);
+    titles->ScrollTick();
+    EXPECT_EQ(logo->CurrentFrame(), 1);
+
+    titles->SetInterval(0);
+    EXPECT_FALSE(logo->Clocked());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logo->CurrentFrame() == 0; }, 5000));
+    titles->SetInterval(50);
+    EXPECT_TRUE(logo->Clocked());
+}
+
 TEST_F(GameWindow, KeyboardHasThirtyThreeButtonsInThreeRows)
 {
     open();

@@ -118,9 +118,14 @@ TEST_F(GifFiles, PaintsTheFrameAtTheOriginOverItsBackground)
     control.setPalette(pal);
     ASSERT_TRUE(control.LoadFromFile(gif()));
     const QImage shot = control.grab().toImage();
-    EXPECT_EQ(shot.pixelColor(0, 0), QColor(Qt::red));
-    EXPECT_EQ(shot.pixelColor(4, 2), QColor(Qt::red));
-    EXPECT_EQ(shot.pixelColor(7, 4), QColor(Qt::black));
+    // At a logical pixel's centre, whatever the screen's scale.
+    const auto at = [&](int x, int y) {
+        const qreal r = shot.devicePixelRatio();
+        return shot.pixelColor(int((x + 0.5) * r), int((y + 0.5) * r));
+    };
+    EXPECT_EQ(at(0, 0), QColor(Qt::red));
+    EXPECT_EQ(at(4, 2), QColor(Qt::red));
+    EXPECT_EQ(at(7, 4), QColor(Qt::black));
 }
 
 TEST_F(GifFiles, HintIsTheTooltip)
@@ -270,6 +275,145 @@ TEST_F(GifFiles, ShowsItsFramesAfterMovesBetweenScreensOfOtherScales)
         const QImage drawn = control->grab().toImage();
         return WindowShows(*control) && drawn.pixelColor(drawn.width() - 1, drawn.height() - 1) == QColor(Qt::green);
     }, 5000));
+}
+
+// Frames of the given hundredths of a second, red and blue by turns; one that
+// loops for ever, or one that plays once.
+QByteArray Timed(const std::vector<int>& hundredths, bool loops = true)
+{
+    std::vector<TGifFrame> list;
+    for (std::size_t i = 0; i < hundredths.size(); ++i)
+        list.push_back({0, 0, 6, 4, int(i % 2), hundredths[i]});
+    std::string gif = MakeAnimatedGif(6, 4, list);
+    if (!loops)
+        gif.erase(gif.find("\x21\xFF\x0BNETSCAPE2.0"), 19);
+    return QByteArray(gif.data(), qsizetype(gif.size()));
+}
+
+// The frame due `ms` after the start when each shows for its delay, looping.
+int FrameDueAt(const std::vector<int>& delays, qint64 ms)
+{
+    qint64 loop = 0;
+    for (int d : delays)
+        loop += d;
+    ms %= loop;
+    for (std::size_t i = 0;; ++i) {
+        if (ms < delays[i])
+            return int(i);
+        ms -= delays[i];
+    }
+}
+
+// A clock the test moves by hand.
+class TManualClock final : public controls::IFrameClock {
+public:
+    qint64 Now() const override { return now; }
+    qint64 now = 100000;
+};
+
+// Clocked, the picture changes only at ticks and shows at each the frame then
+// due by its delays counted from the start: never early, at most one tick
+// late, and without losing time over a hundred loops however the ticks fall.
+// The delays end on tens of milliseconds and the ticks fall 5 ms off them, so
+// the millisecond Qt takes off a frame's delay for decoding it cannot matter.
+TEST_F(GifFiles, ClockedShowsAtEachTickTheFrameThenDue)
+{
+    const std::vector<int> delays = {120, 80, 200};  // ms: a loop of 400
+    TManualClock clock;
+    TRxGIFAnimator control(nullptr, &clock);
+    control.SetClocked(true);
+    control.SetAnimate(true);
+    ASSERT_TRUE(control.LoadFromFile(write(QStringLiteral("timed.gif"), Timed({12, 8, 20}))));
+    const qint64 start = clock.now;
+    control.show();
+    ASSERT_TRUE(control.Playing());
+
+    clock.now += 205;
+    QTest::qWait(100);
+    EXPECT_EQ(control.CurrentFrame(), 0) << "no tick, no new frame";
+    // Ticks of the titles' 50 ms, and uneven ones as a busy window gives them.
+    const int steps[] = {50, 50, 50, 10, 40, 0, 50, 110, 50, 30, 20, 350, 50, 50, 90, 50, 50, 790, 50, 50, 10};
+    for (int i = 0; clock.now - start < 100 * 400; ++i) {
+        clock.now += steps[i % std::size(steps)];
+        control.Tick();
+        ASSERT_EQ(control.CurrentFrame(), FrameDueAt(delays, clock.now - start)) << "at " << clock.now - start << " ms";
+    }
+}
+
+// Hidden, a clocked picture holds its frame and the time left of it; a picture
+// that does not loop stops on its last frame, and plays again when switched on.
+TEST_F(GifFiles, ClockedHoldsItsFrameWhileHiddenAndStopsAtTheEnd)
+{
+    TManualClock clock;
+    TRxGIFAnimator control(nullptr, &clock);
+    control.SetClocked(true);
+    control.SetAnimate(true);
+    ASSERT_TRUE(control.LoadFromFile(write(QStringLiteral("once.gif"), Timed({5, 5, 5}, false))));
+    control.show();
+    clock.now += 35;
+    control.hide();
+    EXPECT_FALSE(control.Playing());
+    clock.now += 1000;
+    control.Tick();
+    EXPECT_EQ(control.CurrentFrame(), 0) << "hidden: no new frame";
+    control.show();
+    clock.now += 10;
+    control.Tick();
+    EXPECT_EQ(control.CurrentFrame(), 0) << "shown again, 5 ms of frame 0 are left";
+    clock.now += 5;
+    control.Tick();
+    EXPECT_EQ(control.CurrentFrame(), 1);
+    clock.now += 100;
+    control.Tick();
+    EXPECT_EQ(control.CurrentFrame(), 2) << "played once: stops on the last frame";
+    EXPECT_FALSE(control.Playing());
+    EXPECT_EQ(control.grab().toImage().pixelColor(1, 1), QColor(Qt::red));
+    clock.now += 100;
+    control.Tick();
+    EXPECT_EQ(control.CurrentFrame(), 2) << "finished";
+
+    control.SetAnimate(false);
+    control.SetAnimate(true);
+    EXPECT_EQ(control.CurrentFrame(), 0) << "switched on again, it plays once more";
+    EXPECT_TRUE(control.Playing());
+    for (int frame : {0, 1, 2}) {
+        EXPECT_EQ(control.CurrentFrame(), frame);
+        clock.now += 50;
+        control.Tick();
+    }
+    EXPECT_FALSE(control.Playing());
+}
+
+// A window held up longer than many frames takes up the loop where it is due.
+TEST_F(GifFiles, ClockedCatchesUpAfterTheWindowWasHeldUp)
+{
+    TManualClock clock;
+    TRxGIFAnimator control(nullptr, &clock);
+    control.SetClocked(true);
+    control.SetAnimate(true);
+    ASSERT_TRUE(control.LoadFromFile(write(QStringLiteral("timed.gif"), Timed({12, 8, 20}))));
+    control.show();
+    clock.now += 2000 + 125;  // the game's two-second pause, then a tick
+    control.Tick();
+    EXPECT_EQ(control.CurrentFrame(), 1);
+    clock.now += 80;
+    control.Tick();
+    EXPECT_EQ(control.CurrentFrame(), 2);
+}
+
+// Given a clock and then none, the picture goes on at its own timer.
+TEST_F(GifFiles, UnclockedItKeepsItsOwnTimer)
+{
+    TRxGIFAnimator control;
+    control.SetClocked(true);
+    control.SetAnimate(true);
+    ASSERT_TRUE(control.LoadFromFile(write(QStringLiteral("blink.gif"), Blinking(2))));
+    control.show();
+    QTest::qWait(60);
+    EXPECT_EQ(control.CurrentFrame(), 0);
+    control.SetClocked(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return control.CurrentFrame() == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return control.CurrentFrame() == 0; }, 2000));
 }
 
 TEST(RxGIFAnimator, ClickFiresOnlyForALeftReleaseInside)

@@ -11,6 +11,7 @@
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -373,6 +374,27 @@ TEST(ZtTitle, TimerRunsFromConstructionAndIntervalZeroStopsIt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return t.Offset() > stopped; }, 5000));
     // Resumed from where it stood, not from the bottom.
     EXPECT_LT(t.Offset(), stopped + 1000);
+}
+
+// Other animations of the window take the ticks as their clock: every tick
+// is told, hidden or not (the logo turns on the game screen too), and so is
+// the interval, which says whether ticks come at all.
+TEST(ZtTitle, TellsEveryTickAndEveryInterval)
+{
+    TZtTitle t;
+    t.SetInterval(0);
+    QSignalSpy ticks(&t, &TZtTitle::Ticked);
+    QSignalSpy intervals(&t, &TZtTitle::IntervalChanged);
+    t.ScrollTick();
+    t.show();
+    t.ScrollTick();
+    EXPECT_EQ(ticks.count(), 2);
+    t.SetInterval(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 4; }, 5000));
+    t.SetInterval(0);
+    ASSERT_EQ(intervals.count(), 2);
+    EXPECT_EQ(intervals[0][0].toInt(), 5);
+    EXPECT_EQ(intervals[1][0].toInt(), 0);
 }
 
 TEST(ZtTitle, EmptyTitlesWrapAfterHeightPlusOne)

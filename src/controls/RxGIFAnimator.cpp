@@ -12,6 +12,8 @@
 #include <QMovie>
 #include <QPainter>
 
+#include <algorithm>
+#include <climits>
 #include <optional>
 #include <string_view>
 
@@ -19,6 +21,12 @@ namespace {
 
 // Bytes the decoded frames of one picture may take when kept.
 constexpr qint64 kFrameCacheBytes = 4 * 1024 * 1024;
+// A frame without a delay would have the picture turn as fast as the machine
+// can; it is shown for this long instead (ms).
+constexpr int kShortestDelay = 10;
+// Frames passed over at one tick at most, after the window's thread was held
+// up; beyond that the animation goes on from the frame it has reached.
+constexpr int kMostFramesAtATick = 64;
 
 // Whether every frame may be kept once decoded. A looping picture decoded anew
 // at each loop would be most of what an idle window does; but each kept frame
@@ -31,10 +39,14 @@ bool FramesFitCache(const QByteArray& bytes)
 
 }  // namespace
 
-TRxGIFAnimator::TRxGIFAnimator(QWidget* parent) : QWidget(parent)
+TRxGIFAnimator::TRxGIFAnimator(QWidget* parent, const controls::IFrameClock* clock)
+    : QWidget(parent), FClock(clock ? *clock : controls::SteadyFrameClock())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     controls::InstallAccessibility();
+    FFrameTimer.setSingleShot(true);
+    // The timer fires when the current frame's time is up, or a little before.
+    connect(&FFrameTimer, &QTimer::timeout, this, [this] { advance(std::max(FClock.Now(), FDue)); });
 }
 
 TRxGIFAnimator::~TRxGIFAnimator()
@@ -78,8 +90,8 @@ bool TRxGIFAnimator::LoadFromData(const QByteArray& bytes)
     FBuffer = std::move(buffer);
     FMovie = std::move(movie);
     connect(FMovie.get(), &QMovie::frameChanged, this, [this] { update(); });
-    connect(FMovie.get(), &QMovie::finished, this, [this] { FFinished = true; });
     FFinished = false;
+    FLeft = frameDelay();
     if (FAutoSize)
         resize(FPictureSize);
     applyAnimation();
@@ -90,6 +102,8 @@ bool TRxGIFAnimator::LoadFromData(const QByteArray& bytes)
 
 void TRxGIFAnimator::Clear()
 {
+    FRunning = false;
+    FFrameTimer.stop();
     FMovie.reset();
     FBuffer.reset();
     FData.clear();
@@ -121,28 +135,75 @@ void TRxGIFAnimator::SetAnimate(bool on)
     if (FAnimate == on)
         return;
     FAnimate = on;
-    if (FAnimate)
-        FFinished = false;  // switching it on plays a finished movie again
+    // Switching it on plays a finished movie again, from its first frame.
+    if (FAnimate && FFinished && FMovie) {
+        FFinished = false;
+        FMovie->jumpToFrame(0);
+        FLeft = frameDelay();
+    }
     applyAnimation();
 }
 
-void TRxGIFAnimator::applyAnimation()
+void TRxGIFAnimator::SetClocked(bool on)
 {
-    if (!FMovie)
-        return;
-    if (FAnimate && FShown) {
-        if (FMovie->state() == QMovie::Paused)
-            FMovie->setPaused(false);
-        else if (FMovie->state() == QMovie::NotRunning && !FFinished)
-            FMovie->start();
-    } else if (FMovie->state() == QMovie::Running) {
-        FMovie->setPaused(true);
-    }
+    FClocked = on;
+    armTimer();
 }
 
-bool TRxGIFAnimator::Playing() const
+// The movie itself never runs: it decodes, keeps the frames and counts the
+// loops, and is moved on a frame at a time when one is due.
+void TRxGIFAnimator::applyAnimation()
 {
-    return FMovie && FMovie->state() == QMovie::Running;
+    const bool run = FMovie && FAnimate && FShown && !FFinished;
+    if (run != FRunning) {
+        FRunning = run;
+        const qint64 now = FClock.Now();
+        if (run)
+            FDue = now + FLeft;
+        else
+            FLeft = std::max<qint64>(0, FDue - now);
+    }
+    armTimer();
+}
+
+void TRxGIFAnimator::armTimer()
+{
+    if (FRunning && !FClocked)
+        FFrameTimer.start(int(std::clamp<qint64>(FDue - FClock.Now(), 0, INT_MAX)));
+    else
+        FFrameTimer.stop();
+}
+
+int TRxGIFAnimator::frameDelay() const
+{
+    return std::max(FMovie->nextFrameDelay(), kShortestDelay);
+}
+
+void TRxGIFAnimator::Tick()
+{
+    advance(FClock.Now());
+}
+
+// Shows the frame due at `now`: the one whose time has begun and not run out.
+void TRxGIFAnimator::advance(qint64 now)
+{
+    if (!FRunning)
+        return;
+    for (int passed = 0; FDue <= now; ++passed) {
+        if (passed == kMostFramesAtATick) {
+            FDue = now + frameDelay();
+            break;
+        }
+        // The movie loops as the picture says; past its last loop it has finished.
+        if (!FMovie->jumpToNextFrame()) {
+            FFinished = true;
+            FRunning = false;
+            FLeft = 0;
+            break;
+        }
+        FDue += frameDelay();
+    }
+    armTimer();
 }
 
 int TRxGIFAnimator::CurrentFrame() const

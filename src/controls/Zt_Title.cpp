@@ -46,6 +46,7 @@ void TZtTitle::SetInterval(int value)
         FTimer->start(value);
     else
         FTimer->stop();
+    emit IntervalChanged(value);
 }
 
 void TZtTitle::SetStep(int value)
@@ -101,12 +102,14 @@ QSize TZtTitle::sizeHint() const
 void TZtTitle::ScrollTick()
 {
     FOffset += FStep;
-    if (!isVisible())
-        return;  // painted in full when it shows again
-    if (!canMovePixels())
-        Invalidate();
-    else if (!textOutOfSight(FOffset - FStep) || !textOutOfSight(FOffset))
-        scroll(0, -FStep, textClip().translated(contentsRect().topLeft()));
+    // Hidden, it is painted in full when it shows again.
+    if (isVisible()) {
+        if (!canMovePixels())
+            Invalidate();
+        else if (!textOutOfSight(FOffset - FStep) || !textOutOfSight(FOffset))
+            scroll(0, -FStep, textClip().translated(contentsRect().topLeft()));
+    }
+    emit Ticked();
 }
 
 void TZtTitle::Invalidate()

@@ -90,6 +90,11 @@ public:
 signals:
     void PaintBefore(TZtTitle* Sender);
     void PaintAfter(TZtTitle* Sender);
+    // At every tick, after the text has moved: a clock other animations of the
+    // window may change their pictures at, so that they repaint together.
+    void Ticked();
+    // Interval was set; 0 or less: the ticks have stopped.
+    void IntervalChanged(int interval);
 
 protected:
     // Composes the client area, in client coordinates, where it meets `region`.

@@ -138,6 +138,11 @@ void TForm1::createPanels(QWidget* client)
     ZtTitle1->SetFontColor(clLime);
     ZtTitle1->setAccessibleName(QStringLiteral("Титры"));
     ZtTitle1->setAccessibleDescription(QStringLiteral("Об игре и о том, как играть"));
+    // The logo changes frames at the titles' ticks, so that both repaint in one
+    // wake-up of the window; with the titles stopped it keeps its own timer.
+    connect(ZtTitle1, &TZtTitle::Ticked, RxGIF, &TRxGIFAnimator::Tick);
+    connect(ZtTitle1, &TZtTitle::IntervalChanged, RxGIF, [this](int interval) { RxGIF->SetClocked(interval > 0); });
+    RxGIF->SetClocked(ZtTitle1->Interval() > 0);
 
     Panel2 = new QWidget(client);
     Panel2->setObjectName(QStringLiteral("Panel2"));
