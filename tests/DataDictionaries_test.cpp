@@ -42,7 +42,7 @@ const DictionaryCase kDictionaries[] = {
     {"10.dic", 10, 10, Alphabet::Russian, 480},
     {"11.dic", 11, 11, Alphabet::Russian, 440},
     {"12.dic", 12, 12, Alphabet::Russian, 250},
-    {"13.dic", 13, 13, Alphabet::Russian, 124},
+    {"13.dic", 13, 13, Alphabet::Russian, 126},
     {"14.dic", 14, 14, Alphabet::Russian, 81},
     {"15.dic", 15, 17, Alphabet::Russian, 86},
     {"98.dic", 3, 17, Alphabet::Russian, 2000},
