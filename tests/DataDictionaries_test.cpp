@@ -42,9 +42,9 @@ const DictionaryCase kDictionaries[] = {
     {"10.dic", 10, 10, Alphabet::Russian, 480},
     {"11.dic", 11, 11, Alphabet::Russian, 440},
     {"12.dic", 12, 12, Alphabet::Russian, 250},
-    {"13.dic", 13, 13, Alphabet::Russian, 193},
-    {"14.dic", 14, 14, Alphabet::Russian, 147},
-    {"15.dic", 15, 17, Alphabet::Russian, 186},
+    {"13.dic", 13, 13, Alphabet::Russian, 126},
+    {"14.dic", 14, 14, Alphabet::Russian, 81},
+    {"15.dic", 15, 17, Alphabet::Russian, 86},
     {"98.dic", 3, 17, Alphabet::Russian, 2000},
     {"99.dic", 3, 17, Alphabet::English, 600},
 };
@@ -275,6 +275,11 @@ TEST(DataDictionariesRussian, NoListHoldsAWordUnfitForAFamilyOrRare)
         "СМЕХОТВОРНОСТЬ"_cp, "ЗАМЫСЛОВАТОСТЬ"_cp, "МНОГОСТАНОЧНИК"_cp, "СТЕРЕОМАГНИТОФОН"_cp,
         "НИЗКОПОКЛОНСТВО"_cp, "ПРОДОЛЖАТЕЛЬНИЦА"_cp, "ПРАРОДИТЕЛЬНИЦА"_cp, "ОЧАРОВАТЕЛЬНИЦА"_cp,
         "ВЗАИМООТНОШЕНИЕ"_cp, "ПОДВОРОТНИЧОК"_cp,
+        // technical, dated, rare feminines, bookish, war
+        "ЭЛЕКТРОСЛЕСАРЬ"_cp, "ГРУЗОПОДЪЁМНИК"_cp, "МЕТАЛЛООБРАБОТКА"_cp, "ЭЛЕКТРОКАРДИОГРАФ"_cp,
+        "ХЛЕБОКОМБИНАТ"_cp, "ГРАМПЛАСТИНКА"_cp, "ПРОФТЕХУЧИЛИЩЕ"_cp, "КАРИКАТУРИСТКА"_cp,
+        "ТЕЛЕЗРИТЕЛЬНИЦА"_cp, "ПРЕНЕБРЕЖЕНИЕ"_cp, "ОСВЕДОМЛЁННОСТЬ"_cp, "НАРОДОНАСЕЛЕНИЕ"_cp,
+        "УДОВЛЕТВОРЕНИЕ"_cp, "БОМБАРДИРОВКА"_cp,
     };
     for (const char* file : kRussianLists) {
         const std::vector<std::string> lines = ReadLines(file);
@@ -294,7 +299,8 @@ TEST(DataDictionariesRussian, LongWordListsAreNotSuffixDrills)
     const std::string drawnOut[] = {"ЫВАНИЕ"_cp, "ИВАНИЕ"_cp};
     for (const char* file : {"12.dic", "13.dic", "14.dic", "15.dic"}) {
         const std::vector<std::string> lines = ReadLines(file);
-        ASSERT_GE(lines.size(), 150u) << file;
+        // Few long nouns are worth playing: a short list, not an empty one.
+        ASSERT_GE(lines.size(), 80u) << file;
         int inFamily = 0;
         int drawn = 0;
         for (const std::string& word : lines) {

@@ -10,9 +10,9 @@
 // or an informal word; they are ranked by how often their forms occur in
 // three Russian texts and by how easily a player pictures them. No
 // four-letter ending may take more than a set share of a list, and in the
-// long lists -ость, -ние and -ство together take at most two fifths, so they
-// are no suffix drills. The hand-written exclusion list drops what slipped
-// through.
+// long lists -ость, -ние and -ство together take at most two fifths, from
+// the hand-written lists only, so they are no suffix drills. The
+// hand-written exclusion list drops what slipped through.
 //
 // Usage: node build_ru.js OUT_DIR [FEATURES.tsv]
 // Environment: APERTIUM_NOUNS (lemma list made by make_dicts.sh).
@@ -178,7 +178,7 @@ function rank(candidates, include, everyday) {
     const base = Math.log1p(f) + 0.7 * Math.log1p(m) + 0.7 * Math.log1p(t) + 2 * a + 1.5 * h;
     const lifted = include.has(w) ? 100 : 0;
     const score = base + picture + lifted;
-    return { w, m, f, t, a, h, e, anim, score, base };
+    return { w, m, f, t, a, h, e, i: include.has(w) ? 1 : 0, anim, score, base };
   }).sort((x, y) => y.e - x.e || y.score - x.score || (x.w < y.w ? -1 : 1));
 }
 
@@ -195,6 +195,10 @@ const LISTS = {
 };
 // Once О-С-Т-Ь shows in the mask of a long word, the rest comes free.
 const SUFFIX_FAMILY = /(ость|ние|ство)$/;
+// From this length up the texts' commonest words of the suffix family are
+// bookish (пренебрежение, осведомлённость): the family comes only from the
+// hand-written lists.
+const HAND_FAMILY_FROM = 12;
 const MIXED_COUNT = 2000;
 // The first game of a list takes line 15, the next ones the lines after it:
 // these first lines hold the best-known everyday words.
@@ -303,7 +307,9 @@ function main() {
   const chosen = [];
   for (const [len, [least, floor, share, familyShare]] of Object.entries(LISTS)) {
     const n = Number(len);
-    const fits = (r) => (n === 15 ? r.w.length >= 15 : r.w.length === n) && (r.e || r.score >= floor);
+    const handOnly = (r) => n >= HAND_FAMILY_FROM && SUFFIX_FAMILY.test(r.w);
+    const fits = (r) => (n === 15 ? r.w.length >= 15 : r.w.length === n) &&
+      (r.e || (handOnly(r) ? r.i : r.score >= floor));
     const pool = ranked.filter(fits);
     // The three-letter list takes every candidate the exclusion list leaves.
     const count = n === 3 ? pool.length : Math.max(least, pool.filter((r) => r.e).length);
