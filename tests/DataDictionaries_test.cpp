@@ -14,6 +14,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,16 @@ TEST(DataDictionaries, EnglishListHoldsFewAbstractNouns)
     EXPECT_LE(abstract * 10, int(lines.size()));
 }
 
+void ExpectListHoldsNone(const char* file, std::span<const std::string> never)
+{
+    std::string fault;
+    const std::vector<std::string> lines = SplitCrLf(ReadDictionary(file), fault);
+    ASSERT_FALSE(lines.empty()) << file;
+    const std::set<std::string> words(lines.begin(), lines.end());
+    for (const std::string& word : never)
+        EXPECT_EQ(words.count(word), 0u) << file << " holds " << platform::FromCp1251(word).toStdString();
+}
+
 // A game about a hanging man has no place for death, violence, drugs or slurs.
 TEST(DataDictionaries, NoListHoldsAWordUnfitForTheGame)
 {
@@ -200,13 +211,8 @@ TEST(DataDictionaries, NoListHoldsAWordUnfitForTheGame)
         "СЛАБОУМИЕ"_cp, "КАЛЕКА"_cp, "УБИЙСТВО"_cp, "УБИЙЦА"_cp, "КАЗНЬ"_cp, "ВИСЕЛИЦА"_cp,
         "ПАЛАЧ"_cp, "ТРУП"_cp, "СМЕРТЬ"_cp, "ПЫТКА"_cp, "УРОД"_cp, "ЧУРКА"_cp,
     };
-    for (const DictionaryCase& c : kDictionaries) {
-        std::string fault;
-        const std::vector<std::string> lines = SplitCrLf(ReadDictionary(c.file), fault);
-        const std::set<std::string> words(lines.begin(), lines.end());
-        for (const std::string& word : never)
-            EXPECT_EQ(words.count(word), 0u) << c.file << " holds " << platform::FromCp1251(word).toStdString();
-    }
+    for (const DictionaryCase& c : kDictionaries)
+        ExpectListHoldsNone(c.file, never);
 }
 
 // Everyday words a player expects, the ones with Ё spelled with it: the
@@ -281,13 +287,8 @@ TEST(DataDictionariesRussian, NoListHoldsAWordUnfitForAFamilyOrRare)
         "ТЕЛЕЗРИТЕЛЬНИЦА"_cp, "ПРЕНЕБРЕЖЕНИЕ"_cp, "ОСВЕДОМЛЁННОСТЬ"_cp, "НАРОДОНАСЕЛЕНИЕ"_cp,
         "УДОВЛЕТВОРЕНИЕ"_cp, "БОМБАРДИРОВКА"_cp,
     };
-    for (const char* file : kRussianLists) {
-        const std::vector<std::string> lines = ReadLines(file);
-        ASSERT_FALSE(lines.empty()) << file;
-        const std::set<std::string> words(lines.begin(), lines.end());
-        for (const std::string& word : never)
-            EXPECT_EQ(words.count(word), 0u) << file << " holds " << platform::FromCp1251(word).toStdString();
-    }
+    for (const char* file : kRussianLists)
+        ExpectListHoldsNone(file, never);
 }
 
 // Once О-С-Т-Ь shows in the mask of a long word the ending comes free: the
