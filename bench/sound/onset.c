@@ -18,6 +18,15 @@
 
 enum { RATE = 44100, FRAGMENT = 220, THRESHOLD = 300 };
 
+/* What the record stream carries, laid out as libpulse takes a stream's sample
+ * format: the encoding, the rate and the channels. */
+struct stream_format {
+    pa_sample_format_t encoding;
+    uint32_t rate;
+    uint8_t channels;
+};
+_Static_assert(sizeof(struct stream_format) == 12, "libpulse's layout of a sample format");
+
 static double now_ms(void)
 {
     struct timespec ts;
@@ -32,10 +41,11 @@ int main(int argc, char **argv)
         return 64;
     }
     const double silence = argc > 2 ? atof(argv[2]) : 100;
-    const pa_sample_spec spec = {PA_SAMPLE_S16LE, RATE, 1};
+    const struct stream_format format = {PA_SAMPLE_S16LE, RATE, 1};
     const pa_buffer_attr attr = {(uint32_t)-1, (uint32_t)-1, (uint32_t)-1, (uint32_t)-1, FRAGMENT * 2};
     int error = 0;
-    pa_simple *rec = pa_simple_new(NULL, "onset", PA_STREAM_RECORD, argv[1], "onset", &spec, NULL, &attr, &error);
+    pa_simple *rec = pa_simple_new(NULL, "onset", PA_STREAM_RECORD, argv[1], "onset", (const void *)&format, NULL,
+                                   &attr, &error);
     if (!rec) {
         fprintf(stderr, "onset: %s\n", pa_strerror(error));
         return 1;
