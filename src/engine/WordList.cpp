@@ -1,5 +1,6 @@
 #include "engine/WordList.h"
 
+#include "engine/Counted.h"
 #include "platform/Cp1251.h"
 #include "platform/TextLines.h"
 
@@ -101,21 +102,6 @@ ListReport failed(std::string why)
     ListReport report;
     report.failure = std::move(why);
     return report;
-}
-
-// "1 слово", "2 слова", "5 слов".
-std::string counted(std::size_t n, const char* one, const char* few, const char* many)
-{
-    const std::size_t tens = n % 100;
-    const std::size_t units = n % 10;
-    const char* form = many;
-    if (tens < 11 || tens > 14) {
-        if (units == 1)
-            form = one;
-        else if (units >= 2 && units <= 4)
-            form = few;
-    }
-    return std::to_string(n) + " " + operator""_cp(form, std::strlen(form));
 }
 
 std::string quoted(const std::string& name)
@@ -227,7 +213,7 @@ std::string ReportText(const ListReport& report, const std::string& name)
         for (const Refusal& refusal : report.firstRefusals)
             text += "\n  строка "_cp + std::to_string(refusal.line) + ": " + refusal.reason;
         if (report.refused > report.firstRefusals.size())
-            text += "\n  и ещё "_cp + counted(report.refused - report.firstRefusals.size(), "строка", "строки", "строк") + ".";
+            text += "\n  и ещё "_cp + Counted(report.refused - report.firstRefusals.size(), "строка"_cp, "строки"_cp, "строк"_cp) + ".";
     }
     if (!report.words.empty())
         text += "\nКлассическая игра теперь берёт слова из своего словаря."_cp;
@@ -236,7 +222,7 @@ std::string ReportText(const ListReport& report, const std::string& name)
 
 std::string CountedWords(std::size_t n)
 {
-    return counted(n, "слово", "слова", "слов");
+    return Counted(n, "слово"_cp, "слова"_cp, "слов"_cp);
 }
 
 bool IsEnglishWord(std::string_view word)
