@@ -81,6 +81,27 @@ TEST(WordCheck, RefusesWithTheReason)
     }
 }
 
+// A list passes over the lines the check would call empty, and only those.
+TEST(WordCheck, ABlankLineIsOneWithNothingButWhatTheCheckTrims)
+{
+    const struct {
+        std::string line;
+        bool blank;
+    } cases[] = {
+        {"", true},
+        {" \t\v\f", true},
+        {std::string(3, char(0xA0)), true},  // no-break spaces
+        {" a ", false},
+        {"\x01", false},
+        {std::string(1, '\0'), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(words::IsBlank(c.line), c.blank) << int(c.line.empty() ? -1 : c.line[0]);
+        EXPECT_EQ(utf8(CheckWord(c.line, std::nullopt).refusal).starts_with("пусто"), c.blank)
+            << int(c.line.empty() ? -1 : c.line[0]);
+    }
+}
+
 TEST(WordCheck, NamesTheLatinLookAlikesInARussianWord)
 {
     // "МОРОЗ" with a Latin O and P; "СОК" with a Latin C; "КОШКА" with a Latin K.

@@ -158,4 +158,9 @@ Checked CheckWord(std::string_view line, std::optional<Alphabet> listAlphabet)
     return Checked{word, alphabet, {}};
 }
 
+bool IsBlank(std::string_view line)
+{
+    return std::all_of(line.begin(), line.end(), isSpace);
+}
+
 }  // namespace words

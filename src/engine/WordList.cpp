@@ -65,13 +65,6 @@ LineBytes classify(std::string_view line)
     return beyondAscii ? LineBytes::Utf8 : LineBytes::Ascii;
 }
 
-bool blank(std::string_view line)
-{
-    return std::all_of(line.begin(), line.end(), [](char c) {
-        return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == char(0xA0);
-    });
-}
-
 // Why a line cannot be read in the list's encoding, or nullptr. decoded is the
 // line as the game reads it, raw as the file holds it.
 const std::string* encodingFault(LineBytes kind, bool utf8List, std::string_view raw, std::string_view decoded)
@@ -145,7 +138,7 @@ ListReport ReadWordList(std::string_view bytes)
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const bool decode = kinds[i] == LineBytes::Utf8 && report.utf8 && i < decoded.size();
         const std::string& line = decode ? decoded[i] : lines[i];
-        if (blank(line))
+        if (IsBlank(line))
             continue;
         if (const std::string* fault = encodingFault(kinds[i], report.utf8, lines[i], line)) {
             refuse(report, i + 1, *fault);
