@@ -102,6 +102,19 @@ TEST(WordCheck, ABlankLineIsOneWithNothingButWhatTheCheckTrims)
     }
 }
 
+// The own list's word decides the keyboard: Latin keys only for a word all of A-Z.
+TEST(WordCheck, AnEnglishWordIsOneOfLatinCapitalsOnly)
+{
+    const struct {
+        const char* word;
+        bool english;
+    } cases[] = {
+        {"CAT", true}, {"", false}, {"КОТ", false}, {"cat", false}, {"CAT1", false}, {"CAТ", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(words::IsEnglishWord(platform::ToCp1251(QString::fromUtf8(c.word))), c.english) << c.word;
+}
+
 TEST(WordCheck, NamesTheLatinLookAlikesInARussianWord)
 {
     // "МОРОЗ" with a Latin O and P; "СОК" with a Latin C; "КОШКА" with a Latin K.

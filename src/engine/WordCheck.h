@@ -34,4 +34,8 @@ Checked CheckWord(std::string_view line, std::optional<Alphabet> listAlphabet);
 // no-break spaces): a list passes such a line over rather than refuse it.
 bool IsBlank(std::string_view line);
 
+// A word of the English alphabet in upper case, as CheckWord gives one (the
+// keyboard then shows Latin letters).
+bool IsEnglishWord(std::string_view word);
+
 }  // namespace words

@@ -218,9 +218,4 @@ std::string CountedWords(std::size_t n)
     return Counted(n, "слово"_cp, "слова"_cp, "слов"_cp);
 }
 
-bool IsEnglishWord(std::string_view word)
-{
-    return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-}
-
 }  // namespace words
