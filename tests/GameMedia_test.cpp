@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "support/Zt_Regis.h"
 #include "GameWindowTest.h"
+#include "TestText.h"
 
 #include <QAction>
 #include <QFile>
@@ -14,14 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace {
-
-std::string cp(const char* utf8)
-{
-    return operator""_cp(utf8, std::strlen(utf8));
-}
 
 class Media : public GameWindowTest {
 protected:

@@ -81,6 +81,40 @@ TEST(WordCheck, RefusesWithTheReason)
     }
 }
 
+// A list passes over the lines the check would call empty, and only those.
+TEST(WordCheck, ABlankLineIsOneWithNothingButWhatTheCheckTrims)
+{
+    const struct {
+        std::string line;
+        bool blank;
+    } cases[] = {
+        {"", true},
+        {" \t\v\f", true},
+        {std::string(3, char(0xA0)), true},  // no-break spaces
+        {" a ", false},
+        {"\x01", false},
+        {std::string(1, '\0'), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(words::IsBlank(c.line), c.blank) << int(c.line.empty() ? -1 : c.line[0]);
+        EXPECT_EQ(utf8(CheckWord(c.line, std::nullopt).refusal).starts_with("пусто"), c.blank)
+            << int(c.line.empty() ? -1 : c.line[0]);
+    }
+}
+
+// The own list's word decides the keyboard: Latin keys only for a word all of A-Z.
+TEST(WordCheck, AnEnglishWordIsOneOfLatinCapitalsOnly)
+{
+    const struct {
+        const char* word;
+        bool english;
+    } cases[] = {
+        {"CAT", true}, {"", false}, {"КОТ", false}, {"cat", false}, {"CAT1", false}, {"CAТ", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(words::IsEnglishWord(platform::ToCp1251(QString::fromUtf8(c.word))), c.english) << c.word;
+}
+
 TEST(WordCheck, NamesTheLatinLookAlikesInARussianWord)
 {
     // "МОРОЗ" with a Latin O and P; "СОК" with a Latin C; "КОШКА" with a Latin K.

@@ -4,6 +4,7 @@
 #include "engine/WordListStore.h"
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
+#include "TestText.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,11 +25,6 @@ using words::ListReport;
 using words::ReadWordList;
 
 using Words = std::vector<std::string>;
-
-std::string cp(const std::string& utf8)
-{
-    return operator""_cp(utf8.data(), utf8.size());
-}
 
 std::string utf8(const std::string& cp1251)
 {

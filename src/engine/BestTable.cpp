@@ -1,6 +1,7 @@
 #include "engine/BestTable.h"
 
 #include "engine/BestStore.h"
+#include "engine/Counted.h"
 #include "engine/WordList.h"
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
@@ -22,19 +23,6 @@ const std::string kNoScore = "000000";
 std::string Field(const std::string& text, std::size_t first, std::size_t width)
 {
     return first < text.size() ? text.substr(first, width) : std::string();
-}
-
-// "1 буква", "3 буквы", "5 букв", "11 букв", "21 буква": the noun agrees with the number.
-std::string LetterCountText(std::int32_t letters)
-{
-    const std::int32_t lastTwo = letters % 100;
-    const std::int32_t last = letters % 10;
-    std::string noun = "букв"_cp;
-    if (last == 1 && lastTwo != 11)
-        noun = "буква"_cp;
-    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-        noun = "буквы"_cp;
-    return std::to_string(letters) + ' ' + noun;
 }
 
 }  // namespace
@@ -99,7 +87,7 @@ std::string ClassicTableTitle(const std::string& key)
     const std::optional<std::int32_t> letters =
         key.rfind("- ", 0) == 0 ? platform::TryStrToInt(std::string_view(key).substr(2)) : std::nullopt;
     if (letters && *letters > 0)
-        return "Классическая игра - "_cp + LetterCountText(*letters);
+        return "Классическая игра - "_cp + Counted(std::size_t(*letters), "буква"_cp, "буквы"_cp, "букв"_cp);
     return "Классическая игра "_cp + key + " букв"_cp;
 }
 

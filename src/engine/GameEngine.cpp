@@ -5,6 +5,7 @@
 #include "engine/GameView.h"
 #include "engine/KeyboardLayout.h"
 #include "engine/Preferences.h"
+#include "engine/WordCheck.h"
 #include "engine/WordList.h"
 #include "platform/Cp1251.h"
 #include "platform/Text.h"

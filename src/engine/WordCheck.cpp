@@ -158,4 +158,14 @@ Checked CheckWord(std::string_view line, std::optional<Alphabet> listAlphabet)
     return Checked{word, alphabet, {}};
 }
 
+bool IsBlank(std::string_view line)
+{
+    return std::all_of(line.begin(), line.end(), isSpace);
+}
+
+bool IsEnglishWord(std::string_view word)
+{
+    return !word.empty() && std::all_of(word.begin(), word.end(), isEnglish);
+}
+
 }  // namespace words

@@ -30,4 +30,12 @@ inline constexpr std::size_t kMaxLetters = 17;
 // word), the other alphabet than the list's.
 Checked CheckWord(std::string_view line, std::optional<Alphabet> listAlphabet);
 
+// True when the line holds nothing but the blanks CheckWord trims (spaces, tabs,
+// no-break spaces): a list passes such a line over rather than refuse it.
+bool IsBlank(std::string_view line);
+
+// A word of the English alphabet in upper case, as CheckWord gives one (the
+// keyboard then shows Latin letters).
+bool IsEnglishWord(std::string_view word);
+
 }  // namespace words

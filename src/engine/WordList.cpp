@@ -1,5 +1,6 @@
 #include "engine/WordList.h"
 
+#include "engine/Counted.h"
 #include "platform/Cp1251.h"
 #include "platform/TextLines.h"
 
@@ -64,13 +65,6 @@ LineBytes classify(std::string_view line)
     return beyondAscii ? LineBytes::Utf8 : LineBytes::Ascii;
 }
 
-bool blank(std::string_view line)
-{
-    return std::all_of(line.begin(), line.end(), [](char c) {
-        return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == char(0xA0);
-    });
-}
-
 // Why a line cannot be read in the list's encoding, or nullptr. decoded is the
 // line as the game reads it, raw as the file holds it.
 const std::string* encodingFault(LineBytes kind, bool utf8List, std::string_view raw, std::string_view decoded)
@@ -101,21 +95,6 @@ ListReport failed(std::string why)
     ListReport report;
     report.failure = std::move(why);
     return report;
-}
-
-// "1 слово", "2 слова", "5 слов".
-std::string counted(std::size_t n, const char* one, const char* few, const char* many)
-{
-    const std::size_t tens = n % 100;
-    const std::size_t units = n % 10;
-    const char* form = many;
-    if (tens < 11 || tens > 14) {
-        if (units == 1)
-            form = one;
-        else if (units >= 2 && units <= 4)
-            form = few;
-    }
-    return std::to_string(n) + " " + operator""_cp(form, std::strlen(form));
 }
 
 std::string quoted(const std::string& name)
@@ -159,7 +138,7 @@ ListReport ReadWordList(std::string_view bytes)
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const bool decode = kinds[i] == LineBytes::Utf8 && report.utf8 && i < decoded.size();
         const std::string& line = decode ? decoded[i] : lines[i];
-        if (blank(line))
+        if (IsBlank(line))
             continue;
         if (const std::string* fault = encodingFault(kinds[i], report.utf8, lines[i], line)) {
             refuse(report, i + 1, *fault);
@@ -227,7 +206,7 @@ std::string ReportText(const ListReport& report, const std::string& name)
         for (const Refusal& refusal : report.firstRefusals)
             text += "\n  строка "_cp + std::to_string(refusal.line) + ": " + refusal.reason;
         if (report.refused > report.firstRefusals.size())
-            text += "\n  и ещё "_cp + counted(report.refused - report.firstRefusals.size(), "строка", "строки", "строк") + ".";
+            text += "\n  и ещё "_cp + Counted(report.refused - report.firstRefusals.size(), "строка"_cp, "строки"_cp, "строк"_cp) + ".";
     }
     if (!report.words.empty())
         text += "\nКлассическая игра теперь берёт слова из своего словаря."_cp;
@@ -236,12 +215,7 @@ std::string ReportText(const ListReport& report, const std::string& name)
 
 std::string CountedWords(std::size_t n)
 {
-    return counted(n, "слово", "слова", "слов");
-}
-
-bool IsEnglishWord(std::string_view word)
-{
-    return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    return Counted(n, "слово"_cp, "слова"_cp, "слов"_cp);
 }
 
 }  // namespace words

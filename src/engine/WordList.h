@@ -56,7 +56,4 @@ std::string ReportText(const ListReport& report, const std::string& name);
 // "1 слово", "2 слова", "5 слов" (Windows-1251).
 std::string CountedWords(std::size_t n);
 
-// A word of the English alphabet (the keyboard then shows Latin letters).
-bool IsEnglishWord(std::string_view word);
-
 }  // namespace words

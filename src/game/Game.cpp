@@ -256,9 +256,7 @@ void TForm1::loadSettingsTicks()
     U2->setChecked(level == 2);
     U3->setChecked(level == 3);
     U4->setChecked(FPrefs.CheatSheet());
-    const int category = FPrefs.Category();
-    for (QAction* item : Categories)
-        item->setChecked(Tag(item) == category);
+    tickCategory(FPrefs.Category());
 }
 
 void TForm1::centreLogo()
