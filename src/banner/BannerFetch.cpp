@@ -2,8 +2,7 @@
 
 #include "banner/BannerThread.h"
 
-#include <algorithm>
-#include <chrono>
+#include <QDeadlineTimer>
 
 namespace {
 
@@ -30,12 +29,10 @@ HttpBannerFetcher::~HttpBannerFetcher()
 {
     for (const auto& worker : FWorkers)
         worker->Terminate();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopWaitMs);
-    for (const auto& worker : FWorkers) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        worker->WaitUntilDone(int(std::max<std::int64_t>(0, left.count())));
-    }
+    // One deadline for them all: kStopWaitMs in all, however many there are.
+    const QDeadlineTimer deadline(kStopWaitMs);
+    for (const auto& worker : FWorkers)
+        worker->WaitUntilDone(int(deadline.remainingTime()));
 }
 
 std::unique_ptr<IBannerDownload> HttpBannerFetcher::Fetch(const std::string& url, const std::string& targetFile,
