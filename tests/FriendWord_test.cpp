@@ -3,17 +3,11 @@
 #include "engine/FriendWord.h"
 
 #include "platform/Cp1251.h"
+#include "Cp1251Text.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace {
-
-std::string cp(const char* utf8)
-{
-    return operator""_cp(utf8, std::strlen(utf8));
-}
 
 TEST(FriendWord, IsPlayedInCapitalsOnTheKeyboardOfItsAlphabet)
 {

@@ -7,21 +7,16 @@
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"
+#include "Cp1251Text.h"
 #include "EngineFakes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
 using Events = std::vector<std::string>;
-
-std::string cp(const char* utf8)
-{
-    return operator""_cp(utf8, std::strlen(utf8));
-}
 
 class Engine : public ::testing::Test, protected EngineFakes {
 protected:

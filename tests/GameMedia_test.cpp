@@ -5,6 +5,7 @@
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
 #include "support/Zt_Regis.h"
+#include "Cp1251Text.h"
 #include "GameWindowTest.h"
 
 #include <QAction>
@@ -14,14 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace {
-
-std::string cp(const char* utf8)
-{
-    return operator""_cp(utf8, std::strlen(utf8));
-}
 
 class Media : public GameWindowTest {
 protected:

@@ -8,6 +8,7 @@
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
 #include "support/Zt_tools.h"
+#include "Cp1251Text.h"
 #include "EngineFakes.h"
 
 #include <QCoreApplication>
@@ -18,11 +19,6 @@
 #include <set>
 
 namespace {
-
-std::string cp(const std::string& utf8)
-{
-    return operator""_cp(utf8.data(), utf8.size());
-}
 
 class WordSources : public ::testing::Test, protected EngineFakes {
 protected:

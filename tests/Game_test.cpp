@@ -16,6 +16,7 @@
 #include "support/Zt_Ini.h"
 #include "support/Zt_Regis.h"
 #include "support/Zt_tools.h"
+#include "Cp1251Text.h"
 #include "GameWindowTest.h"
 #include "TinyGif.h"
 
@@ -38,17 +39,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 
 namespace {
 
 using Events = std::vector<std::string>;
-
-std::string cp(const char* utf8)
-{
-    return operator""_cp(utf8, std::strlen(utf8));
-}
 
 QKeyEvent* typedKey(QChar c)
 {

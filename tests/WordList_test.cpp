@@ -4,6 +4,7 @@
 #include "engine/WordListStore.h"
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
+#include "Cp1251Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,16 +25,6 @@ using words::ListReport;
 using words::ReadWordList;
 
 using Words = std::vector<std::string>;
-
-std::string cp(const std::string& utf8)
-{
-    return operator""_cp(utf8.data(), utf8.size());
-}
-
-std::string utf8(const std::string& cp1251)
-{
-    return platform::FromCp1251(cp1251).toStdString();
-}
 
 // "<line>: <reason>" of each refusal listed, in UTF-8.
 std::vector<std::string> refusals(const ListReport& report)
