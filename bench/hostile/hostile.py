@@ -110,6 +110,15 @@ class Run:
 
 # ---- the private machine
 
+def require(exe, tools):
+    """Stops the run unless the game and every tool it runs are there."""
+    if not os.access(exe, os.X_OK):
+        sys.exit(f"no game at {exe}: build it first (cmake --build build --target brinmor)")
+    for name in tools:
+        if not shutil.which(name):
+            sys.exit(f"missing {name}: tools/deps.sh bench installs what the harness needs")
+
+
 def enter_namespace():
     """Re-runs this script in a private network namespace; returns its exit status."""
     cmd = ["unshare", "-n"] if os.geteuid() == 0 else ["unshare", "-r", "-n"]
@@ -874,12 +883,8 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped by SIGTERM"))
 
     exe = os.path.abspath(args.exe)
-    if not os.access(exe, os.X_OK):
-        sys.exit(f"no game at {exe}: build it first (cmake --build build --target brinmor)")
-    for tool in ["Xvfb", "xdotool", "cc", "unshare", "ip", "pulseaudio", "pactl"] + \
-            ([] if args.no_trace else ["strace"]):
-        if not shutil.which(tool):
-            sys.exit(f"missing {tool}: tools/deps.sh bench installs what the harness needs")
+    require(exe, ["Xvfb", "xdotool", "cc", "unshare", "ip", "pulseaudio", "pactl"] +
+            ([] if args.no_trace else ["strace"]))
     if os.environ.get("BRINMOR_HOSTILE_NETNS") != "1":
         return enter_namespace()
     subprocess.run(["ip", "link", "set", "lo", "up"], check=True)

@@ -46,7 +46,7 @@ HOSTILE = os.path.join(os.path.dirname(HERE), "hostile")
 
 
 sys.path.insert(0, HOSTILE)
-from hostile import PULSEAUDIO, Run, build_xprobe, pulse_env, start_xvfb  # noqa: E402
+from hostile import PULSEAUDIO, Run, build_xprobe, pulse_env, require, start_xvfb  # noqa: E402
 
 
 class Lab(Run):
@@ -314,11 +314,7 @@ def main():
     # Ended by a signal, the run still ends what it started.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped by SIGTERM"))
     exe = os.path.abspath(args.exe)
-    if not os.access(exe, os.X_OK):
-        sys.exit(f"no game at {exe}: build it first (cmake --build build --target brinmor)")
-    for tool in ("Xvfb", "xdotool", "cc", "pulseaudio", "pactl", "pkg-config"):
-        if not shutil.which(tool):
-            sys.exit(f"missing {tool}: tools/deps.sh bench installs what this needs")
+    require(exe, ["Xvfb", "xdotool", "cc", "pulseaudio", "pactl", "pkg-config"])
 
     tmp = tempfile.mkdtemp(prefix="brinmor-sound-")
     lab = Lab(tmp, exe, args.verbose)
