@@ -7,16 +7,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTest>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 namespace {
@@ -28,18 +26,6 @@ constexpr int kDeadlineMs = 20000;
 QString keptList()
 {
     return QFileInfo(QStringLiteral(BRINMOR_GAME)).dir().filePath(QStringLiteral("own-words.txt"));
-}
-
-bool waitFor(const std::function<bool()>& done)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > kDeadlineMs)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
 }
 
 class CommandLine : public ::testing::Test {
@@ -97,7 +83,8 @@ TEST_F(CommandLine, TakesTheListOnceTheWindowIsUpOrChangesNothing)
     EXPECT_EQ(category(), 0);
 
     start({QStringLiteral("--words"), list("list.txt", "кот\n123\nКот\nabc\n")});
-    ASSERT_TRUE(waitFor([] { return QFile::exists(keptList()) && category() == 100; })) << "the list was not taken";
+    ASSERT_TRUE(QTest::qWaitFor([] { return QFile::exists(keptList()) && category() == 100; }, kDeadlineMs))
+        << "the list was not taken";
     stop();
     QFile kept(keptList());
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

@@ -3,7 +3,7 @@
 #include "engine/FriendWord.h"
 
 #include "platform/Cp1251.h"
-#include "TestText.h"
+#include "Cp1251Text.h"
 
 #include <gtest/gtest.h>
 

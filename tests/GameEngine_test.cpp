@@ -7,8 +7,8 @@
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"
+#include "Cp1251Text.h"
 #include "EngineFakes.h"
-#include "TestText.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
 #include "support/Zt_Regis.h"
+#include "Cp1251Text.h"
 #include "GameWindowTest.h"
-#include "TestText.h"
 
 #include <QAction>
 #include <QFile>

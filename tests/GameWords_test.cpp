@@ -8,8 +8,8 @@
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
 #include "support/Zt_tools.h"
+#include "Cp1251Text.h"
 #include "EngineFakes.h"
-#include "TestText.h"
 
 #include <QCoreApplication>
 

@@ -16,8 +16,8 @@
 #include "support/Zt_Ini.h"
 #include "support/Zt_Regis.h"
 #include "support/Zt_tools.h"
+#include "Cp1251Text.h"
 #include "GameWindowTest.h"
-#include "TestText.h"
 #include "TinyGif.h"
 
 #include <QAccessible>

@@ -1,21 +1,15 @@
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"
+#include "Cp1251Text.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 namespace {
 
 using platform::DecimalToInt;
 using platform::StrToInt;
 using platform::TryStrToInt;
-
-std::string cp(const char* utf8)
-{
-    return operator""_cp(utf8, std::strlen(utf8));
-}
 
 TEST(Text, TrimmingTakesOnlyItsOwnBlanks)
 {

@@ -2,6 +2,7 @@
 #include "engine/WordCheck.h"
 
 #include "platform/Cp1251.h"
+#include "Cp1251Text.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,6 @@ namespace {
 
 using words::Alphabet;
 using words::CheckWord;
-
-std::string utf8(const std::string& cp1251)
-{
-    return platform::FromCp1251(cp1251).toStdString();
-}
 
 TEST(WordCheck, TakesAWordOfOneAlphabetInUpperCase)
 {

@@ -4,7 +4,7 @@
 #include "engine/WordListStore.h"
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
-#include "TestText.h"
+#include "Cp1251Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,11 +25,6 @@ using words::ListReport;
 using words::ReadWordList;
 
 using Words = std::vector<std::string>;
-
-std::string utf8(const std::string& cp1251)
-{
-    return platform::FromCp1251(cp1251).toStdString();
-}
 
 // "<line>: <reason>" of each refusal listed, in UTF-8.
 std::vector<std::string> refusals(const ListReport& report)

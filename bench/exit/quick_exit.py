@@ -33,22 +33,9 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-GAME_KEY = "[HKEY_CURRENT_USER\\SoftWare\\Zemtak\\Brinmor]"
 
-
-def start_xvfb():
-    read, write = os.pipe()
-    # -noreset: a server that starts over when its last client goes makes the
-    # next client wait.
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                             "-noreset"], pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    with os.fdopen(read) as f:
-        display = f.readline().strip()
-    if not display:
-        xvfb.kill()
-        sys.exit("Xvfb did not start")
-    return xvfb, ":" + display
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "hostile"))
+from hostile import GAME_KEY, Run, start_xvfb  # noqa: E402
 
 
 def make_home(root, sound_on):
@@ -132,10 +119,11 @@ def main():
     if any(w not in ("altx", "movex", "term") for w in ways):
         sys.exit("--how takes altx, movex and term")
 
-    xvfb, display = start_xvfb()
+    run = Run(args.verbose)
     tmp = tempfile.mkdtemp(prefix="brinmor-exit-")
     counts = {w: collections.Counter() for w in ways}
     try:
+        display = start_xvfb(run)
         for n in range(args.runs):
             for how in ways:
                 root = os.path.join(tmp, f"{how}-{n}")
@@ -146,8 +134,7 @@ def main():
                     print(f"run {n} ({how}): {status}", file=sys.stderr, flush=True)
                 shutil.rmtree(root, ignore_errors=True)
     finally:
-        xvfb.terminate()
-        xvfb.wait()
+        run.end_all()
         shutil.rmtree(tmp, ignore_errors=True)
 
     lines = [f"{exe}, sound {args.sound}, {args.runs} starts per way of leaving"]

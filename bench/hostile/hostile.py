@@ -110,6 +110,15 @@ class Run:
 
 # ---- the private machine
 
+def require(exe, tools):
+    """Stops the run unless the game and every tool it runs are there."""
+    if not os.access(exe, os.X_OK):
+        sys.exit(f"no game at {exe}: build it first (cmake --build build --target brinmor)")
+    for name in tools:
+        if not shutil.which(name):
+            sys.exit(f"missing {name}: tools/deps.sh bench installs what the harness needs")
+
+
 def enter_namespace():
     """Re-runs this script in a private network namespace; returns its exit status."""
     cmd = ["unshare", "-n"] if os.geteuid() == 0 else ["unshare", "-r", "-n"]
@@ -583,25 +592,36 @@ def program_copy(exe, dest):
     return os.path.join(dest, os.path.basename(exe))
 
 
+# A PulseAudio with nothing but a null sink named "null" and a socket for its clients.
+PULSEAUDIO = ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+              "-L", "module-null-sink sink_name=null", "-L", "module-native-protocol-unix",
+              "-L", "module-suspend-on-idle"]
+
+
+def pulse_env(root):
+    """The environment of a private PulseAudio whose runtime and home folders are
+    made under root, and the address of its socket."""
+    runtime, home = os.path.join(root, "pulse-runtime"), os.path.join(root, "pulse-home")
+    os.mkdir(runtime, 0o700)
+    os.mkdir(home)
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, HOME=home, PULSE_RUNTIME_PATH=os.path.join(runtime, "pulse"))
+    return env, "unix:" + os.path.join(runtime, "pulse", "native")
+
+
 def start_pulse(run, root):
     """A private PulseAudio with a null sink; the game's environment names its socket.
     A recorder on the sink's monitor keeps the sink answering a new stream at once,
     as a sound card's sink does: alone, an idle null sink lets a new stream wait up
     to 2 s for its first request (its rewind is cut to the new latency), and SDL's
     closing of such a stream waits as long."""
-    runtime, home = os.path.join(root, "pulse-runtime"), os.path.join(root, "pulse-home")
-    os.mkdir(runtime, 0o700)
-    os.mkdir(home)
-    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, HOME=home, PULSE_RUNTIME_PATH=os.path.join(runtime, "pulse"))
-    run.start(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-               "-L", "module-null-sink sink_name=null", "-L", "module-native-protocol-unix",
-               "-L", "module-suspend-on-idle"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    env, server = pulse_env(root)
+    run.start(PULSEAUDIO, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     for _ in range(100):
         if tool(["pactl", "info"], env)[1] == 0:
             run.start(["parec", "--latency-msec=10", "-d", "null.monitor"], env=env, stdout=subprocess.DEVNULL,
                       stderr=subprocess.DEVNULL)
             time.sleep(2.5)  # the sink's idle block that the recorder met
-            return {"PULSE_SERVER": "unix:" + os.path.join(runtime, "pulse", "native")}
+            return {"PULSE_SERVER": server}
         time.sleep(0.05)
     sys.exit("the private PulseAudio did not start")
 
@@ -863,12 +883,8 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped by SIGTERM"))
 
     exe = os.path.abspath(args.exe)
-    if not os.access(exe, os.X_OK):
-        sys.exit(f"no game at {exe}: build it first (cmake --build build --target brinmor)")
-    for tool in ["Xvfb", "xdotool", "cc", "unshare", "ip", "pulseaudio", "pactl"] + \
-            ([] if args.no_trace else ["strace"]):
-        if not shutil.which(tool):
-            sys.exit(f"missing {tool}: tools/deps.sh bench installs what the harness needs")
+    require(exe, ["Xvfb", "xdotool", "cc", "unshare", "ip", "pulseaudio", "pactl"] +
+            ([] if args.no_trace else ["strace"]))
     if os.environ.get("BRINMOR_HOSTILE_NETNS") != "1":
         return enter_namespace()
     subprocess.run(["ip", "link", "set", "lo", "up"], check=True)

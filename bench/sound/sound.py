@@ -46,7 +46,7 @@ HOSTILE = os.path.join(os.path.dirname(HERE), "hostile")
 
 
 sys.path.insert(0, HOSTILE)
-from hostile import Run, start_xvfb  # noqa: E402
+from hostile import PULSEAUDIO, Run, build_xprobe, pulse_env, require, start_xvfb  # noqa: E402
 
 
 class Lab(Run):
@@ -55,12 +55,7 @@ class Lab(Run):
     def __init__(self, tmp, exe, verbose):
         super().__init__(verbose)
         self.tmp, self.exe = tmp, exe
-        runtime, home = os.path.join(tmp, "pulse-runtime"), os.path.join(tmp, "pulse-home")
-        os.mkdir(runtime, 0o700)
-        os.mkdir(home)
-        self.pulse_env = dict(os.environ, XDG_RUNTIME_DIR=runtime, HOME=home,
-                              PULSE_RUNTIME_PATH=os.path.join(runtime, "pulse"))
-        self.server = "unix:" + os.path.join(runtime, "pulse", "native")
+        self.pulse_env, self.server = pulse_env(tmp)
         self.pulse = None
         self.recorder = None
         self.onsets = []  # (kind, time) from the recorder
@@ -75,10 +70,7 @@ class Lab(Run):
         return out.stdout if out.returncode == 0 else None
 
     def start_pulse(self):
-        self.pulse = self.start(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                                 "-L", "module-null-sink sink_name=null", "-L", "module-native-protocol-unix",
-                                 "-L", "module-suspend-on-idle"], env=self.pulse_env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.pulse = self.start(PULSEAUDIO, env=self.pulse_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for _ in range(200):
             if self.pactl("info") is not None:
                 return
@@ -322,21 +314,17 @@ def main():
     # Ended by a signal, the run still ends what it started.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped by SIGTERM"))
     exe = os.path.abspath(args.exe)
-    if not os.access(exe, os.X_OK):
-        sys.exit(f"no game at {exe}: build it first (cmake --build build --target brinmor)")
-    for tool in ("Xvfb", "xdotool", "cc", "pulseaudio", "pactl", "pkg-config"):
-        if not shutil.which(tool):
-            sys.exit(f"missing {tool}: tools/deps.sh bench installs what this needs")
+    require(exe, ["Xvfb", "xdotool", "cc", "pulseaudio", "pactl", "pkg-config"])
 
     tmp = tempfile.mkdtemp(prefix="brinmor-sound-")
     lab = Lab(tmp, exe, args.verbose)
     results = {}
     try:
-        onset_exe, xprobe = os.path.join(tmp, "onset"), os.path.join(tmp, "xprobe")
+        onset_exe = os.path.join(tmp, "onset")
         flags = subprocess.run(["pkg-config", "--cflags", "--libs", "libpulse-simple"], capture_output=True,
                                text=True, check=True).stdout.split()
         subprocess.run(["cc", "-O2", "-o", onset_exe, os.path.join(HERE, "onset.c")] + flags, check=True)
-        subprocess.run(["cc", "-O2", "-o", xprobe, os.path.join(HOSTILE, "xprobe.c"), "-lxcb"], check=True)
+        xprobe = build_xprobe(tmp)
         lab.start_pulse()
         lab.display = start_xvfb(lab)
         lab.start_recorder(onset_exe)

@@ -126,12 +126,19 @@ def level_templates(question):
     words ("Столица Франции" and "Столица Японии" share the one, "Самый большой"
     and "Самая большая" the two) and the question kinds."""
     words = WORD.findall(question)
-    if not words:
-        return set()
-    found = {fold(words[0])} | kinds(words)
+    found = templates(question)
     if len(words) > 1:
         found.add(f"{fold(words[0])} {fold(words[1])}")
     return found
+
+
+def overused(entries, templates_of, limit):
+    """The templates that more than limit of the entries use, each with the lines that use it."""
+    uses = {}
+    for question, _, number in entries:
+        for kind in templates_of(question):
+            uses.setdefault(kind, []).append(number)
+    return [(kind, numbers) for kind, numbers in sorted(uses.items()) if len(numbers) > limit]
 
 
 def check_whole(sections):
@@ -142,14 +149,9 @@ def check_whole(sections):
         entries = sections.get(s, [])
         if len(entries) < MIN_ENTRIES:
             errors.append(f"section [{s}] has {len(entries)} entries, wants {MIN_ENTRIES}")
-        uses = {}
-        for question, answer, number in entries:
-            for kind in templates(question):
-                uses.setdefault(kind, []).append(number)
-        for kind, numbers in sorted(uses.items()):
-            if len(numbers) > MAX_TEMPLATE:
-                lines = ", ".join(map(str, numbers))
-                errors.append(f"section [{s}] uses '{kind}...' {len(numbers)} times (lines {lines})")
+        for kind, numbers in overused(entries, templates, MAX_TEMPLATE):
+            lines = ", ".join(map(str, numbers))
+            errors.append(f"section [{s}] uses '{kind}...' {len(numbers)} times (lines {lines})")
         for question, answer, number in entries:
             for seen, key in ((seen_questions, question), (seen_answers, answer.upper())):
                 if key in seen:
@@ -157,15 +159,10 @@ def check_whole(sections):
                 seen[key] = number
     for level in range(SECTIONS // SECTIONS_PER_LEVEL):
         first = level * SECTIONS_PER_LEVEL + 1
-        uses = {}
-        for s in range(first, first + SECTIONS_PER_LEVEL):
-            for question, answer, number in sections.get(s, []):
-                for kind in level_templates(question):
-                    uses.setdefault(kind, []).append(number)
-        for kind, numbers in sorted(uses.items()):
-            if len(numbers) > MAX_LEVEL_TEMPLATE:
-                lines = ", ".join(map(str, numbers))
-                errors.append(f"level {level + 1} uses '{kind}...' {len(numbers)} times (lines {lines})")
+        entries = [e for s in range(first, first + SECTIONS_PER_LEVEL) for e in sections.get(s, [])]
+        for kind, numbers in overused(entries, level_templates, MAX_LEVEL_TEMPLATE):
+            lines = ", ".join(map(str, numbers))
+            errors.append(f"level {level + 1} uses '{kind}...' {len(numbers)} times (lines {lines})")
     return errors
 
 
