@@ -115,7 +115,7 @@ bool SdlSoundPlayer::play(const std::string& path, bool wait)
     ISoundDevice* sound = device();
     if (!sound)
         return false;
-    bool played = sound->play(NativePath(path)) >= 0;
+    bool played = sound->play(NativePath(path));
     if (played && wait)
         played = waitForEnd(*sound);
     if (played && !sound->flowing()) {
