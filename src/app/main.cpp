@@ -50,11 +50,12 @@ QIcon programIcon()
 // nullopt without the option. Other arguments are left alone, as they always were.
 std::optional<std::string> wordsFile(int argc, char* argv[])
 {
-    const std::string_view option = "--words";
+    constexpr std::string_view option = "--words";
+    constexpr std::string_view withValue = "--words=";
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg.starts_with(option) && arg.substr(option.size()).starts_with('='))
-            return std::string(arg.substr(option.size() + 1));
+        if (arg.starts_with(withValue))
+            return std::string(arg.substr(withValue.size()));
         if (arg == option) {
             if (i + 1 < argc)
                 return std::string(argv[i + 1]);

@@ -46,19 +46,18 @@ public:
         return start();
     }
 
-    int play(const std::string& nativePath) override
+    bool play(const std::string& nativePath) override
     {
         if (!FOpen && !start())
-            return -1;
+            return false;
         std::unique_ptr<Mix_Chunk, ChunkFree> chunk(Mix_LoadWAV(nativePath.c_str()));
         if (!chunk)
-            return -1;
+            return false;
         stop();
         if (Mix_PlayChannel(kChannel, chunk.get(), 0) < 0)
-            return -1;
-        const int length = milliseconds(*chunk);
+            return false;
         FChunk = std::move(chunk);
-        return length;
+        return true;
     }
 
     bool playing() const override { return FOpen && Mix_Playing(kChannel) != 0; }
@@ -108,18 +107,6 @@ private:
     static void noteMix(void* device, Uint8*, int)
     {
         static_cast<SdlMixerDevice*>(device)->FLastMix = SDL_GetTicks64();
-    }
-
-    // A chunk holds samples in the device's format.
-    static int milliseconds(const Mix_Chunk& chunk)
-    {
-        int rate = 0;
-        Uint16 format = 0;
-        int channels = 0;
-        if (!Mix_QuerySpec(&rate, &format, &channels) || rate <= 0 || channels <= 0)
-            return 0;
-        const long long frameBytes = static_cast<long long>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
-        return frameBytes > 0 ? int(chunk.alen / frameBytes * 1000 / rate) : 0;
     }
 
     bool FOpen = false;

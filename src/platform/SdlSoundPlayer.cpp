@@ -46,13 +46,17 @@ struct SdlSoundPlayer::Opening {
     std::string error;
 };
 
-SdlSoundPlayer::SdlSoundPlayer(int restAfterMs) : FRestAfterMs(restAfterMs) {}
+SdlSoundPlayer::SdlSoundPlayer(int restAfterMs)
+{
+    FRest.setSingleShot(true);
+    FRest.setInterval(restAfterMs);
+    QObject::connect(&FRest, &QTimer::timeout, &FRest, [this] { restIfQuiet(); });
+}
 
 // A device still being opened is waited for, within bounds, so that it is
 // closed in order (FDevice goes after this body).
 SdlSoundPlayer::~SdlSoundPlayer()
 {
-    delete FRest.data();
     if (!FOpening)
         return;
     Opening& opening = *FOpening;
@@ -115,7 +119,7 @@ bool SdlSoundPlayer::play(const std::string& path, bool wait)
     ISoundDevice* sound = device();
     if (!sound)
         return false;
-    bool played = sound->play(NativePath(path)) >= 0;
+    bool played = sound->play(NativePath(path));
     if (played && wait)
         played = waitForEnd(*sound);
     if (played && !sound->flowing()) {
@@ -141,17 +145,11 @@ bool SdlSoundPlayer::waitForEnd(ISoundDevice& sound)
     return true;
 }
 
+// Without an application there is no event loop to time the rest.
 void SdlSoundPlayer::restLater()
 {
-    if (!FRest) {
-        if (!QCoreApplication::instance())
-            return;
-        FRest = new QTimer(QCoreApplication::instance());
-        FRest->setSingleShot(true);
-        FRest->setInterval(FRestAfterMs);
-        QObject::connect(FRest, &QTimer::timeout, FRest, [this] { restIfQuiet(); });
-    }
-    FRest->start();
+    if (QCoreApplication::instance())
+        FRest.start();
 }
 
 // Still playing (a long sound played without waiting), or taking no samples
@@ -161,7 +159,7 @@ void SdlSoundPlayer::restIfQuiet()
     if (!FDevice)
         return;
     if (FDevice->playing() || !FDevice->flowing())
-        FRest->start();
+        FRest.start();
     else
         FDevice->rest();
 }

@@ -2,11 +2,9 @@
 
 #include "platform/Services.h"
 
-#include <QPointer>
+#include <QTimer>
 
 #include <memory>
-
-class QTimer;
 
 namespace platform {
 
@@ -55,8 +53,7 @@ private:
     std::shared_ptr<Opening> FOpening;  // shared with the worker while it runs
     std::unique_ptr<ISoundDevice> FDevice;
     bool FSettled = false;  // FDevice is what there is: open, or null for no sound
-    const int FRestAfterMs;
-    QPointer<QTimer> FRest;  // one-shot, armed by every sound; owned by the application
+    QTimer FRest;  // one-shot, armed by every sound; goes first, before FDevice
 };
 
 }  // namespace platform

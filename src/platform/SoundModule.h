@@ -13,11 +13,10 @@ public:
     // Opens the audio device: false when the machine has none. Called once, on
     // any thread; every other call comes from the user-interface thread, after it.
     virtual bool open() = 0;
-    // Starts a wave file, stopping the one still playing, and returns its length
-    // in milliseconds; -1 when the file cannot be played, or when the device was
-    // resting and cannot be opened again. The path is in the file system's
-    // encoding.
-    virtual int play(const std::string& nativePath) = 0;
+    // Starts a wave file, stopping the one still playing; false when the file
+    // cannot be played, or when the device was resting and cannot be opened
+    // again. The path is in the file system's encoding.
+    virtual bool play(const std::string& nativePath) = 0;
     virtual bool playing() const = 0;
     // False while the open device has taken no samples for a while (its sound
     // server stopped, or the sink suspended): what plays is not heard, and
